@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "StrategyFixture.h"
+#include "setplay/Action.h"
+#include "setplay/CBRManager.h"
+#include "setplay/Region.h"
+#include "setplay/SetplayManager.h"
+#include "skills/AgentActions.h"
+#include "skills/SlotBehavior.h"
+#include "strategy/setplays/SetplayAction.h"
+#include "strategy/setplays/SetplayCondition.h"
+#include "strategy/setplays/SetplayController.h"
+#include "world/AgentState.h"
+#include "world/DefensiveMarkerState.h"
+#include "world/QueryWorld.h"
+
+using namespace ostrevanda::setplay;
+
+namespace {
+
+const Region* at(double x, double y) { return new RegPoint(new PointSimple(new Decimal(x), new Decimal(y))); }
+
+// A corner kick from the left: the kicker at the ball, the receiver in front
+// of their goal; the second step's condition asks for the place of a player
+// that does not exist, which the library reports by raising.
+const char* const BROKEN_CORNER =
+    "(setplay :name brokenCorner :id 7 :players (list (playerRole :roleName kicker) (playerRole :roleName receiver))"
+    " :playersOpponents (list) :steps (seq"
+    " (step :id 0 :participants (list (at kicker (pt ball)) (at receiver (pt :x 11 :y -2.5)))"
+    "  :condition (playm ck_our) :leadPlayer kicker :ballHolder kicker"
+    "  :transitions (list (nextStep :id 1 :directives (list (do :players (list kicker) :actions (list (pos :region"
+    "   (pt ball))))))))"
+    " (step :id 1 :participants (list (at kicker (pt ball)) receiver)"
+    "  :condition (bpos :region (arc :center (pt :player (player :team our :number 12)) :radius_large 1))"
+    "  :leadPlayer kicker :ballHolder kicker :transitions (list (finish)))))";
+
+// The same corner, whole: the receiver's place is never reached here.
+const char* const CORNER =
+    "(setplay :name corner :id 7 :players (list (playerRole :roleName kicker) (playerRole :roleName receiver))"
+    " :playersOpponents (list) :steps (seq"
+    " (step :id 0 :participants (list (at kicker (pt ball)) (at receiver (pt :x 11 :y -2.5)))"
+    "  :condition (playm ck_our) :leadPlayer kicker :ballHolder kicker"
+    "  :transitions (list (nextStep :id 1 :directives (list (do :players (list kicker) :actions (list (pos :region"
+    "   (pt ball))))))))"
+    " (step :id 1 :participants (list (at kicker (pt ball)) (at receiver (pt :x 11 :y -2.5)))"
+    "  :condition (ppos :players (list receiver) :region (arc :center (pt :x 11 :y -2.5) :radius_large 0.1))"
+    "  :leadPlayer kicker :ballHolder kicker :transitions (list (finish)))))";
+
+class SetplayActionTest : public QueryWorld {
+protected:
+    AgentActions& actions = Singleton<AgentActions>::getInstance();
+    AgentState& posture = Singleton<AgentState>::getInstance();
+    TempDir dir;
+
+    void SetUp() override {
+        QueryWorld::SetUp();
+        ws.conditions->fieldLength = 30;
+        ws.conditions->fieldWidth = 20;
+        ws.theirGoalPos = Vector(15, 0);
+        ws.myGoalPos = Vector(-15, 0);
+        ws.typeSetplayMsg = 0;
+        ws.leadPlayer = -1;
+        ws.setplayPasser = nullptr;
+        ws.defState->resetDefensiveMarker();
+        actions.currBehavior = actions.prevBehavior = actions.bZeroWalk;
+        actions.bZeroWalk->init();
+        posture.setAgentState(AS_STANDING);
+    }
+    void TearDown() override {
+        testing::internal::CaptureStderr();
+        held.reset();
+        testing::internal::GetCapturedStderr();
+        ws.typeSetplayMsg = 0;
+        ws.leadPlayer = -1;
+        ws.setplayPasser = nullptr;
+        ws.defState->resetDefensiveMarker();
+    }
+
+    std::unique_ptr<SetplayAction> held;
+
+    SetplayAction* runner(const std::string& definitions = "") {
+        dir.write("setplay.conf", definitions);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        held.reset(new SetplayAction(dir.path() + "/setplay.conf", dir.path() + "/cbr.conf"));
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        return held.get();
+    }
+    bool walking() const { return posture.getAgentState() == AS_WALKING; }
+};
+
+// Set-play actions naming a player the world does not know leave the player as it was.
+TEST_F(SetplayActionTest, MissingRecordsDoNothing) {
+    SetplayAction* r = runner();
+    struct Row {
+        const char* what;
+        std::unique_ptr<Action> action;
+    };
+    std::vector<Row> rows;
+    rows.push_back({"mark", std::unique_ptr<Action>(new ActMark({new PlayerID("our", 12)}))});
+    rows.push_back({"mark nobody", std::unique_ptr<Action>(new ActMark({}))});
+    rows.push_back({"defensive mark", std::unique_ptr<Action>(new ActDefMark({new PlayerID("opp", 0 + 13)}))});
+    rows.push_back({"offensive mark", std::unique_ptr<Action>(new ActOfeMark(new PlayerID("opp", 14), ActOfeMark::Ball,
+                                                                             nullptr, nullptr))});
+    rows.push_back({"pass", std::unique_ptr<Action>(new ActPass({new PlayerID("our", 12)}, normalBallMove))});
+    rows.push_back({"pass to nobody", std::unique_ptr<Action>(new ActPass({}, normalBallMove))});
+    rows.push_back({"stop without a place", std::unique_ptr<Action>(new ActStop())});
+    for (const Row& row : rows) {
+        posture.setAgentState(AS_STANDING);
+        testing::internal::CaptureStderr();
+        row.action->getExecuted(*r);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(walking()) << row.what;
+        EXPECT_EQ(nullptr, ws.defState->getTarget()) << row.what;
+        EXPECT_EQ(nullptr, r->getManager()->getPasser()) << row.what;
+    }
+}
+
+// The mark action marks the opponent with the first listed player's shirt number.
+TEST_F(SetplayActionTest, MarkFollowsTheListedShirt) {
+    SetplayAction* r = runner();
+    placeMe(Vector(-5, 0));
+    place(opp(4), Vector(-3, 2));
+    ActMark mark({new PlayerID("our", 4), new PlayerID("our", 9)});
+    mark.getExecuted(*r);
+    EXPECT_EQ(opp(4), ws.defState->getTarget());
+    EXPECT_TRUE(ws.defState->isActiveMarker());
+}
+
+// Without a known lead player the intercept walks to its point.
+TEST_F(SetplayActionTest, InterceptWithoutALeadWalksToThePoint) {
+    SetplayAction* r = runner();
+    placeMe(Vector(0, 0));
+    setBall(Vector(0.2f, 0));
+    for (int lead : {-1, 0, 12}) {
+        posture.setAgentState(AS_STANDING);
+        ws.leadPlayer = lead;
+        ActIntercept intercept(at(3, 4));
+        intercept.getExecuted(*r);
+        EXPECT_TRUE(walking()) << lead;
+    }
+}
+
+// A failure inside the library ends the running set play with a line and
+// the agent plays on; the case base on disk stays whole.
+TEST_F(SetplayActionTest, LibraryFailureDropsTheSetplay) {
+    SetplayAction* r = runner(BROKEN_CORNER);
+    ws.game->playmode = QUORVEL_CORNER_KICK;
+    setBall(Vector(15, -10));
+    placeMe(Vector(14.7f, -10));
+    place(mate(9), Vector(11, -2.5f));
+    ws.closeTeam = MY_UNUM;
+    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    std::string err;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (int cycle = 0; cycle < 20; ++cycle) {
+        ws.cTime = 10 + 0.2f * cycle;
+        EXPECT_NO_THROW(r->run());
+    }
+    testing::internal::GetCapturedStdout();
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(std::string::npos, err.find("Chose: 7")) << err.substr(0, 3000);
+    EXPECT_NE(std::string::npos, err.find("SP: set play dropped after an error")) << err.substr(0, 3000);
+    ws.closeTeam = 2;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    r->run();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(manager->isSetplayActive());
+    testing::internal::CaptureStderr();
+    CBRManager reread(dir.path() + "/cbr.conf", false);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1u, reread.casesOf(7).size());
+}
+
+// In its last step, its action waiting and no next step chosen, the player has
+// no next place to walk to and stays with the set play.
+TEST_F(SetplayActionTest, NoNextStepNoNextPlace) {
+    std::string corner = CORNER;
+    corner.replace(corner.find(":radius_large 0.1"), 17, ":radius_large 1");
+    corner.replace(corner.find("(finish)"), 8, "(finish :condition (time > 100000))");
+    corner.replace(corner.find("(step :id 1 "), 12, "(step :id 1 :waitTime 5 ");
+    corner.replace(corner.find("(pt ball))))))))"), 9, "(pt :x 0 :y 0)");
+    SetplayAction* r = runner(corner);
+    ws.game->playmode = QUORVEL_CORNER_KICK;
+    setBall(Vector(15, -10));
+    placeMe(Vector(15, -10));
+    place(mate(9), Vector(9, -2));
+    ws.closeTeam = MY_UNUM;
+    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    std::vector<bool> acted;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        ws.cTime = 40 + 0.2f * cycle;
+        if (cycle == 3) place(mate(9), Vector(11, -2.5f));  // the receiver arrives
+        acted.push_back(r->run());
+    }
+    const bool active = manager->isSetplayActive();
+    const int step = active ? manager->getCurrentSetplay()->currentStepNumber() : -1;
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(active) << err.substr(0, 2000);
+    EXPECT_EQ(1, step);
+    EXPECT_FALSE(manager->isNextStepAlreadyChosen());
+    EXPECT_TRUE(acted.back());
+    EXPECT_EQ(std::string::npos, err.find("dropped")) << err.substr(0, 2000);
+}
+
+// The end of another set play, still repeated by team-mates, does not end the running one.
+TEST_F(SetplayActionTest, AnotherSetplaysEndIsNotThisOnes) {
+    SetplayAction* r = runner(CORNER);
+    ws.game->playmode = QUORVEL_CORNER_KICK;
+    setBall(Vector(15, -10));
+    placeMe(Vector(14.7f, -10));
+    ws.closeTeam = MY_UNUM;
+    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    ws.cTime = 30;
+    r->run();
+    const bool started = manager->isSetplayActive();
+    ws.typeSetplayMsg = 2;
+    ws.setplayId = 5;
+    ws.currentSetplayStep = ws.nextSetplayStep = -1;
+    ws.cTime = 30.2f;
+    r->run();
+    const bool afterOther = manager->isSetplayActive();
+    ws.typeSetplayMsg = 2;
+    ws.setplayId = 7;
+    ws.currentSetplayStep = ws.nextSetplayStep = -1;
+    ws.cTime = 30.4f;
+    r->run();
+    const bool afterOwn = manager->isSetplayActive();
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(afterOther);
+    EXPECT_FALSE(afterOwn);
+}
+
+// Heard set-play messages are hostile: none of them stops the player.
+TEST_F(SetplayActionTest, ForgedMessagesAreHarmless) {
+    SetplayAction* r = runner(BROKEN_CORNER);
+    ws.game->playmode = QUORVEL_CORNER_KICK;
+    setBall(Vector(15, -10));
+    ws.closeTeam = 2;
+    struct Held {
+        int type, id, current, next;
+        std::vector<int> participants;
+    } held[] = {
+        {1, 7, -1, -1, {}},          {1, 7, -1, -1, {5, 9, 3}},   {1, 7, -1, -1, {12, 0}},
+        {1, -32, -1, -1, {5, 9}},    {1, 31, -1, -1, {5, 9}},     {2, 7, 14, 13, {}},
+        {2, 7, -1, 1, {}},           {1, 7, -1, -1, {5, 9}},      {2, 7, 14, 0, {}},
+        {2, 7, 1, 14, {}},           {2, 7, 0, 1, {}},            {3, 7, 0, 1, {}},
+    };
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    int cycle = 0;
+    for (const Held& h : held) {
+        ws.typeSetplayMsg = h.type;
+        ws.setplayId = h.id;
+        ws.currentSetplayStep = h.current;
+        ws.nextSetplayStep = h.next;
+        ws.setplayParticipants = h.participants;
+        ws.cTime = 20 + 0.2f * cycle++;
+        EXPECT_NO_THROW(r->run());
+    }
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#!/usr/bin/python3
+"""Tunes a robot type's super kick by CMA-ES on short sync-mode runs of the field test's superkick scenario.
+
+Usage: tools/fieldtest/superkicktune.py [--type T] [--servers N] [--port P] [--monitor-port M]
+           [--evaluations N] [--trials K] [--drop D] [--time S] [--sigma S] [--aim DEG]
+           [--start FILE] [--out FILE] [--tune NAMES]
+       tools/fieldtest/superkicktune.py --measure [--types LIST] [--runs K] [--left] [--port P] ...
+Run from the top of the repository after building (build/tools/fieldtest/fieldtest, or the
+field test named by $FIELDTEST).
+The kick is tools/motions/make_motions.py's super_kick_right, its parameters those of
+KICK_NAMES and KICK_MORE (yaw only for a type whose aim is not straight ahead), starting from
+make_motions' KICKS or from a JSON object of name -> value given by --start.
+It starts N rcssserver3d in sync mode on ports P..P+N-1 and M..M+N-1 (via
+/work/simspark-conf/run-server.sh, or $MOTION_SERVER), keeps them for the whole search and runs
+each candidate K times, each run with a share D of dropped joint-command cycles drawn anew, so
+that the kick is tuned for slightly different runs; the worst run counts.
+The robot stands where the scenario beams it, the ball put ahead of its right foot.
+
+Score of a run: the ball's travel along the aim (--aim, degrees counter-clockwise of the body;
+by default 32 for type 1, 25 for type 4, else 0), less a third of the travel per degree beyond
+8 off the aim, less 8 when the kicker falls. The best parameters go to FILE (default
+superkick-TT.json) after every improvement; paste them into make_motions.py's KICKS.
+
+--measure runs the kicks of data/ as they are, K times per robot type (each run with its own
+seed of dropped cycles), on one server, and prints per type the ball's travel (median, least),
+its direction off the aim (median, largest) and the falls.
+"""
+import argparse
+import json
+import math
+import os
+import random
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+from concurrent.futures import ThreadPoolExecutor
+
+import numpy as np
+from cmaes import CMA
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "motions"))
+sys.path.insert(0, os.path.join(HERE, "..", "motiontune"))
+import make_motions  # noqa: E402
+from kicktune import scratch  # noqa: E402
+from motiontune import Server  # noqa: E402
+
+# Parameter: scale of a step and the range.
+RANGE = {"shift_s": (0.06, 0.1, 1.0), "roll": (3, 0, 25), "lean": (4, -20, 25), "back_s": (0.05, 0.04, 0.8),
+         "back_hip": (8, -25, 60), "back_knee": (10, -130, 0), "back_ankle": (10, -45, 75),
+         "hit_s": (0.04, 0.04, 0.4), "hit_hip": (10, 0, 100), "hit_knee": (10, -130, 0),
+         "hit_ankle": (10, -45, 75), "hold_s": (0.06, 0.06, 1.0), "home_s": (0.06, 0.1, 1.0),
+         "kick_roll": (4, -20, 25), "hit_lean": (5, -25, 25), "kp": (0.2, 0.2, 2.0), "yaw": (6, -60, 0),
+         "snap_s": (0.03, 0.02, 0.3), "snap_hip": (10, 0, 100), "snap_knee": (10, -130, 0),
+         "snap_ankle": (10, -45, 75), "push": (5, -30, 30)}
+AIM = {0: 0, 1: 32, 2: 0, 3: 0, 4: 25}
+FILES = {0: "SuperKickRight", 1: "SuperKickRightT1", 2: "SuperKickRightT2", 3: "SuperKickRightT3",
+         4: "SuperKickRightT4"}
+
+
+def score(row, aim):
+    """Score of one run from its CSV row."""
+    if len(row) < 13 or not row[11]:
+        return -10.0
+    travel, angle, fell = float(row[11]), float(row[12]), int(row[9])
+    off = abs((angle - aim + 180) % 360 - 180)
+    return travel * math.cos(math.radians(off)) - travel * max(0.0, off - 8) / 3 - 8 * fell
+
+
+def measure(a, tool, launcher):
+    """Runs the kicks of data/ and prints the table."""
+    log = open(os.devnull, "w")
+    srv = Server(launcher, a.port, a.monitor_port, log)
+    scenario = "superkick-left" if a.left else "superkick"
+    types = [0, 1, 2, 3, 4] if a.types == "all" else [int(t) for t in a.types.split(",")]
+    print("type  runs  travel median/min (m)  off aim median/max (deg)  falls  >=8 m and <=15 deg")
+    try:
+        for t in types:
+            aim = AIM[t] if a.aim is None else a.aim
+            rows = []
+            srv.start()
+            for i in range(a.runs):
+                csv = "/tmp/superkick-measure-%d.csv" % os.getpid()
+                try:
+                    subprocess.run([tool, "--server", "real", "--port", str(a.port), "--monitor-port",
+                                    str(a.monitor_port), "--types", str(t), "--scenarios", scenario, "--time",
+                                    str(a.time), "--settle", "0.5", "--csv", csv, "--drop", str(a.drop),
+                                    "--seed", str(1000 * t + 17 * i + 1)], cwd="data", capture_output=True,
+                                   timeout=120)
+                    row = open(csv).read().split("\n")[1].split(",")
+                    rows.append((float(row[11]), abs((float(row[12]) - aim + 180) % 360 - 180), int(row[9])))
+                except (subprocess.TimeoutExpired, OSError, IndexError, ValueError):
+                    rows.append((0.0, 180.0, 1))
+                    srv.stop()
+                    srv.start()
+            srv.stop()
+            d = sorted(r[0] for r in rows)
+            off = sorted(r[1] for r in rows)
+            good = sum(1 for r in rows if r[0] >= 8 and r[1] <= 15 and not r[2])
+            print("%4d  %4d  %10.2f / %5.2f  %14.1f / %5.1f  %5d  %d of %d" % (
+                t, len(rows), d[len(d) // 2], d[0], off[len(off) // 2], off[-1], sum(r[2] for r in rows), good,
+                len(rows)), flush=True)
+    finally:
+        srv.stop()
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--type", type=int, default=0, choices=[0, 1, 2, 3, 4])
+    ap.add_argument("--servers", type=int, default=2)
+    ap.add_argument("--port", type=int, default=3520)
+    ap.add_argument("--monitor-port", type=int, default=3620)
+    ap.add_argument("--evaluations", type=int, default=300)
+    ap.add_argument("--trials", type=int, default=2)
+    ap.add_argument("--drop", type=float, default=0.03, help="share of dropped joint-command cycles per run")
+    ap.add_argument("--time", type=float, default=5, help="seconds of each run")
+    ap.add_argument("--sigma", type=float, default=0.7, help="initial step, in units of each parameter's scale")
+    ap.add_argument("--population", type=int, default=0, help="CMA-ES population (default: its own)")
+    ap.add_argument("--aim", type=float, help="degrees counter-clockwise of the body (default by type)")
+    ap.add_argument("--start", help="JSON object of parameters to start from")
+    ap.add_argument("--out", help="where the best parameters go (JSON)")
+    ap.add_argument("--tune", help="comma-separated names to tune (default all but yaw for a straight aim)")
+    ap.add_argument("--measure", action="store_true", help="measure the kicks of data/ instead of tuning")
+    ap.add_argument("--types", default="all", help="--measure: robot types, comma-separated, or all")
+    ap.add_argument("--runs", type=int, default=10, help="--measure: runs per robot type")
+    ap.add_argument("--left", action="store_true", help="--measure: the left super kicks")
+    a = ap.parse_args()
+    top = os.getcwd()
+    tool = os.environ.get("FIELDTEST", os.path.join(top, "build/tools/fieldtest/fieldtest"))
+    launcher = os.environ.get("MOTION_SERVER", "/work/simspark-conf/run-server.sh")
+    if a.measure:
+        return measure(a, tool, launcher)
+    aim = AIM[a.type] if a.aim is None else a.aim
+    tname = "T%d" % a.type
+    params = make_motions.kick_params(tname)
+    if a.start:
+        params.update(json.load(open(a.start)))
+    names = a.tune.split(",") if a.tune else [n for n in make_motions.KICK_NAMES + make_motions.KICK_MORE
+                                              if n != "yaw" or aim != 0]
+    for n in names:
+        if n not in RANGE:
+            ap.error("no parameter " + n)
+    out = a.out or "superkick-%s.json" % tname
+    file_name = FILES[a.type]
+    works = [scratch(os.path.join(top, "data"), "kick") for _ in range(a.servers)]
+    logs = [open(os.path.join(w, "server.log"), "w") for w in works]
+    servers = [Server(launcher, a.port + i, a.monitor_port + i, logs[i]) for i in range(a.servers)]
+    free = list(range(a.servers))
+    rng = random.Random()
+    lock = threading.Lock()
+
+    def full(v):
+        k = dict(params)
+        k.update({n: round(float(x), 3) for n, x in zip(names, v)})
+        return k
+
+    def evaluate(v):
+        with lock:
+            k = free.pop()
+        try:
+            work, srv = works[k], servers[k]
+            p = full(v)
+            make_motions.write(work, "kick/%s.xml" % file_name, file_name, make_motions.super_kick_right(p),
+                               make_motions.kick_gains(p))
+            scores = []
+            for _ in range(a.trials):
+                csv = os.path.join(work, "runs.csv")
+                if os.path.exists(csv):
+                    os.remove(csv)
+                if srv.proc is None or srv.proc.poll() is not None:
+                    srv.start()
+                try:
+                    subprocess.run([tool, "--server", "real", "--port", str(srv.port), "--monitor-port",
+                                    str(srv.mport), "--types", str(a.type), "--scenarios", "superkick", "--time",
+                                    str(a.time), "--settle", "0.5", "--csv", csv]
+                                   + (["--drop", str(a.drop), "--seed", str(rng.randrange(1, 10 ** 9))]
+                                      if a.drop > 0 else []), cwd=work, capture_output=True, text=True,
+                                   timeout=120)
+                    row = open(csv).read().split("\n")[1].split(",")
+                    if row[-1].strip():
+                        raise OSError(row[-1])
+                    scores.append(score(row, aim))
+                except (subprocess.TimeoutExpired, OSError, IndexError, ValueError):
+                    srv.stop()
+                    scores.append(-10.0)
+            return min(scores)
+        finally:
+            with lock:
+                free.append(k)
+
+    def interrupted(*_):
+        raise KeyboardInterrupt
+
+    signal.signal(signal.SIGTERM, interrupted)
+    scale = np.array([RANGE[n][0] for n in names], dtype=float)
+    lo = np.array([RANGE[n][1] for n in names], dtype=float)
+    hi = np.array([RANGE[n][2] for n in names], dtype=float)
+    x0 = np.clip(np.array([params[n] for n in names], dtype=float), lo, hi)
+    bounds = np.array([(lo - x0) / scale, (hi - x0) / scale]).T
+    opt = CMA(mean=np.zeros(len(x0)), sigma=a.sigma, bounds=bounds, population_size=a.population or None,
+              seed=int(time.time()))
+    pool = ThreadPoolExecutor(a.servers)
+    best, best_v = -100.0, x0
+    try:
+        best = evaluate(x0)
+        print("start %.3f" % best, flush=True)
+        done = 1
+        while done < a.evaluations:
+            zs = [opt.ask() for _ in range(opt.population_size)]
+            vs = [x0 + z * scale for z in zs]
+            ss = list(pool.map(evaluate, vs))
+            done += len(zs)
+            opt.tell([(z, -s) for z, s in zip(zs, ss)])
+            i = int(np.argmax(ss))
+            print("%d gen best %.3f mean %.3f" % (done, ss[i], sum(ss) / len(ss)), flush=True)
+            if ss[i] > best:
+                best, best_v = ss[i], vs[i]
+                with open(out, "w") as f:
+                    json.dump(full(best_v), f)
+                print("  best %.3f %s" % (best, json.dumps(full(best_v))), flush=True)
+    except KeyboardInterrupt:
+        pass
+    finally:
+        pool.shutdown(wait=True, cancel_futures=True)
+        for s in servers:
+            s.stop()
+        for w in works:
+            shutil.rmtree(w, ignore_errors=True)
+    print("done: best %.3f in %s" % (best, out))
+
+
+if __name__ == "__main__":
+    sys.exit(main())

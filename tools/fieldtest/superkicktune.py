@@ -5,7 +5,8 @@ Usage: tools/fieldtest/superkicktune.py [--type T] [--servers N] [--port P] [--m
            [--evaluations N] [--trials K] [--drop D] [--time S] [--sigma S] [--aim DEG]
            [--start FILE] [--out FILE] [--tune NAMES] [--mode sync|normal]
            [--scenario superkick|superkick-approach|kick-to-target] [--score min|mean]
-       tools/fieldtest/superkicktune.py --measure [--types LIST] [--runs K] [--left] [--port P] ...
+       tools/fieldtest/superkicktune.py --measure [--types LIST] [--runs K] [--left] [--port P]
+           [--scenario NAME] [--start FILE] ...
 Run from the top of the repository after building (build/tools/fieldtest/fieldtest, or the
 field test named by $FIELDTEST).
 The kick is tools/motions/make_motions.py's super_kick_right, its parameters those of
@@ -20,7 +21,8 @@ m further (ball_ahead in --tune tunes that too, from --ball-ahead), each run up 
 m nearer or further, drawn anew.
 
 Score of a run: the ball's travel along the aim (--aim, degrees counter-clockwise of the body;
-by default 32 for type 1, 25 for type 4, else 0), less a third of the travel per degree beyond
+by default the type's kick_deviation in data/skills/kickchain.txt, the agent's aim correction),
+less a third of the travel per degree beyond
 8 off the aim, less 8 when the kicker falls. The best parameters go to FILE (default
 superkick-TT.json) after every improvement; paste them into make_motions.py's KICKS.
 
@@ -34,13 +36,19 @@ superkick-approach puts the ball where the approach leaves it, a little elsewher
 
 --measure runs the kicks of data/ as they are, K times per robot type (each run with its own
 seed of dropped cycles), on one server, and prints per type the ball's travel (median, least),
-its direction off the aim (median, largest) and the falls.
+its direction off the aim (median, largest) and the falls. --scenario picks the scenario
+(kick-to-target: aim 0, as the field test reports the angle off the scenario's aim; a --left
+measure takes the left super kick's). With --start the one type given by --type kicks with
+those parameters instead, written as the search writes them; the seeds are the same either way,
+so that a candidate and the kick it would replace are compared on the same runs (a search's
+best is the best of a few noisy runs, and often no better).
 """
 import argparse
 import json
 import math
 import os
 import random
+import shutil
 import signal
 import subprocess
 import sys
@@ -64,9 +72,28 @@ RANGE = {"shift_s": (0.06, 0.1, 1.0), "roll": (3, 0, 25), "lean": (4, -20, 25), 
          "arm_swing": (15, -60, 60), "ball_ahead": (0.03, -0.03, 0.12), "stance_rise": (6, 0, 50),
          "back_lean": (6, -30, 30), "back_sup_knee": (8, -40, 40), "snap_sup_knee": (8, -40, 40),
          "snap_push": (5, -30, 30), "sup_kp": (0.2, 0.2, 2.0)}
-AIM = {0: 0, 1: 32, 2: 0, 3: 0, 4: 25}
 FILES = {0: "SuperKickRight", 1: "SuperKickRightT1", 2: "SuperKickRightT2", 3: "SuperKickRightT3",
          4: "SuperKickRightT4"}
+
+
+def chain_aims(data):
+    """Each robot type's kick_deviation from data/skills/kickchain.txt (degrees)."""
+    for line in open(os.path.join(data, "skills", "kickchain.txt")):
+        f = line.split()
+        if f and f[0] == "kick_deviation":
+            return {t: float(v) for t, v in enumerate(f[1:6])}
+    raise SystemExit("no kick_deviation row in %s" % data)
+
+
+def write_kick(work, robot_type, p, both_feet):
+    """Writes the right super kick of parameters p into work's movs/kick (and its mirror for the
+    left foot when both_feet, but type 4's left kick, which is its own)."""
+    name = FILES[robot_type]
+    make_motions.write(work, "kick/%s.xml" % name, name, make_motions.super_kick_right(p), make_motions.kick_gains(p))
+    if both_feet and robot_type != 4:
+        left = name.replace("Right", "Left")
+        make_motions.write(work, "kick/%s.xml" % left, left, make_motions.mirror_motion(make_motions.super_kick_right(p)),
+                           make_motions.mirror_gains(make_motions.kick_gains(p)))
 
 
 def score(row, aim):
@@ -78,25 +105,36 @@ def score(row, aim):
     return travel * math.cos(math.radians(off)) - travel * max(0.0, off - 8) / 3 - 8 * fell
 
 
-def measure(a, tool, launcher):
-    """Runs the kicks of data/ and prints the table."""
+def measure(a, tool, launcher, aims):
+    """Runs the kicks of data/ (or, with --start, type --type's candidate) and prints the table."""
     log = open(os.devnull, "w")
     srv = Server(launcher, a.port, a.monitor_port, log, a.mode)
-    scenario = "superkick-left" if a.left else "superkick"
+    scenario = a.scenario
+    if a.left and scenario.startswith("superkick"):
+        scenario = scenario.replace("superkick", "superkick-left")
     types = [0, 1, 2, 3, 4] if a.types == "all" else [int(t) for t in a.types.split(",")]
+    work, ahead = "data", a.ball_ahead
+    if a.start:
+        types = [a.type]
+        p = make_motions.kick_params("T%d" % a.type)
+        p.update(json.load(open(a.start)))
+        ahead = p.get("ball_ahead", ahead)
+        work = scratch(os.path.join(os.getcwd(), "data"), "kick")
+        write_kick(work, a.type, p, scenario == "kick-to-target")
     print("type  runs  travel median/min (m)  off aim median/max (deg)  falls  >=8 m and <=15 deg")
     try:
         for t in types:
-            aim = AIM[t] if a.aim is None else a.aim
+            aim = 0 if scenario == "kick-to-target" else aims[t] if a.aim is None else a.aim
+            extra = [] if scenario == "kick-to-target" else ["--command", str(ahead)]
             rows = []
             srv.start()
             for i in range(a.runs):
                 csv = "/tmp/superkick-measure-%d.csv" % os.getpid()
                 try:
-                    row, _ = field_trial(tool, srv, "data", t, scenario, a.time, csv,
-                                         ["--drop", str(a.drop), "--seed", str(1000 * t + 17 * i + 1),
-                                          "--command", str(a.ball_ahead)])
-                    rows.append((float(row[11]), abs((float(row[12]) - aim + 180) % 360 - 180), int(row[9])))
+                    row, _ = field_trial(tool, srv, work, t, scenario, a.time, csv,
+                                         ["--drop", str(a.drop), "--seed", str(1000 * t + 17 * i + 1)] + extra)
+                    rows.append((float(row[11] or 0), abs((float(row[12] or 0) - aim + 180) % 360 - 180),
+                                 int(row[9])))
                 except (subprocess.TimeoutExpired, OSError, IndexError, ValueError):
                     rows.append((0.0, 180.0, 1))
                     srv.stop()
@@ -110,6 +148,8 @@ def measure(a, tool, launcher):
                 len(rows)), flush=True)
     finally:
         srv.stop()
+        if work != "data":
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
@@ -122,7 +162,7 @@ def main():
     ap.add_argument("--ball-ahead", type=float, default=0.0, help="m the ball lies further ahead than the scenario's")
     ap.add_argument("--ball-spread", type=float, default=0.0, help="m the ball lies nearer or further in each run")
     ap.add_argument("--scenario", choices=["superkick", "superkick-approach", "kick-to-target"],
-                    default="superkick", help="the field-test scenario that scores a candidate")
+                    default="superkick", help="the field-test scenario that scores a candidate (or --measure runs)")
     ap.add_argument("--score", choices=["min", "mean"], default="min",
                     help="a candidate scores its worst run (min) or the mean of its runs")
     ap.add_argument("--measure", action="store_true", help="measure the kicks of data/ instead of tuning")
@@ -133,9 +173,10 @@ def main():
     top = os.getcwd()
     tool = os.environ.get("FIELDTEST", os.path.join(top, "build/tools/fieldtest/fieldtest"))
     launcher = os.environ.get("MOTION_SERVER", "/work/simspark-conf/run-server.sh")
+    aims = chain_aims("data")
     if a.measure:
-        return measure(a, tool, launcher)
-    aim = AIM[a.type] if a.aim is None else a.aim
+        return measure(a, tool, launcher, aims)
+    aim = aims[a.type] if a.aim is None else a.aim
     if a.scenario == "kick-to-target" and a.aim is None:
         aim = 0
     tname = "T%d" % a.type
@@ -149,7 +190,6 @@ def main():
         if n not in RANGE:
             ap.error("no parameter " + n)
     out = a.out or "superkick-%s.json" % tname
-    file_name = FILES[a.type]
     servers = Servers(launcher, a.servers, a.port, a.monitor_port,
                       works=[scratch(os.path.join(top, "data"), "kick") for _ in range(a.servers)], mode=a.mode)
     rng = random.Random()
@@ -162,13 +202,7 @@ def main():
     def evaluate(v):
         with servers.lend() as (work, srv):
             p = full(v)
-            make_motions.write(work, "kick/%s.xml" % file_name, file_name, make_motions.super_kick_right(p),
-                               make_motions.kick_gains(p))
-            if a.scenario == "kick-to-target" and a.type != 4:
-                left = file_name.replace("Right", "Left")
-                make_motions.write(work, "kick/%s.xml" % left, left,
-                                   make_motions.mirror_motion(make_motions.super_kick_right(p)),
-                                   make_motions.mirror_gains(make_motions.kick_gains(p)))
+            write_kick(work, a.type, p, a.scenario == "kick-to-target")
             scores = []
             for _ in range(a.trials):
                 extra = ["--drop", str(a.drop), "--seed", str(rng.randrange(1, 10 ** 9))] if a.drop > 0 else []

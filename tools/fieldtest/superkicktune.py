@@ -36,12 +36,13 @@ superkick-approach puts the ball where the approach leaves it, a little elsewher
 
 --measure runs the kicks of data/ as they are, K times per robot type (each run with its own
 seed of dropped cycles), on one server, and prints per type the ball's travel (median, least),
-its direction off the aim (median, largest) and the falls. --scenario picks the scenario
-(kick-to-target: aim 0, as the field test reports the angle off the scenario's aim; a --left
-measure takes the left super kick's). With --start the one type given by --type kicks with
-those parameters instead, written as the search writes them; the seeds are the same either way,
-so that a candidate and the kick it would replace are compared on the same runs (a search's
-best is the best of a few noisy runs, and often no better).
+its direction off the aim (median, largest), the falls and the runs of 8 m and of 2 m within
+15 degrees without a fall. --scenario picks the scenario (kick-to-target: aim 0, as the field
+test reports the angle off the scenario's aim; a --left measure takes the left super kick's).
+With --start the one type given by --type kicks with those parameters instead, written as the
+search writes them; the seeds are the same either way, so that a candidate and the kick it
+would replace are compared on the same runs (a search's best is the best of a few noisy runs,
+and often no better).
 """
 import argparse
 import json
@@ -121,7 +122,7 @@ def measure(a, tool, launcher, aims):
         ahead = p.get("ball_ahead", ahead)
         work = scratch(os.path.join(os.getcwd(), "data"), "kick")
         write_kick(work, a.type, p, scenario == "kick-to-target")
-    print("type  runs  travel median/min (m)  off aim median/max (deg)  falls  >=8 m and <=15 deg")
+    print("type  runs  travel median/min (m)  off aim median/max (deg)  falls  >=8 m and <=15 deg  >=2 m and <=15 deg")
     try:
         for t in types:
             aim = 0 if scenario == "kick-to-target" else aims[t] if a.aim is None else a.aim
@@ -142,10 +143,10 @@ def measure(a, tool, launcher, aims):
             srv.stop()
             d = sorted(r[0] for r in rows)
             off = sorted(r[1] for r in rows)
-            good = sum(1 for r in rows if r[0] >= 8 and r[1] <= 15 and not r[2])
-            print("%4d  %4d  %10.2f / %5.2f  %14.1f / %5.1f  %5d  %d of %d" % (
-                t, len(rows), d[len(d) // 2], d[0], off[len(off) // 2], off[-1], sum(r[2] for r in rows), good,
-                len(rows)), flush=True)
+            good = [sum(1 for r in rows if r[0] >= m and r[1] <= 15 and not r[2]) for m in (8, 2)]
+            print("%4d  %4d  %10.2f / %5.2f  %14.1f / %5.1f  %5d  %9d of %-8d  %d of %d" % (
+                t, len(rows), d[len(d) // 2], d[0], off[len(off) // 2], off[-1], sum(r[2] for r in rows), good[0],
+                len(rows), good[1], len(rows)), flush=True)
     finally:
         srv.stop()
         if work != "data":

@@ -48,7 +48,7 @@ import numpy as np
 from cmaes import CMA
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "motiontune"))
-from motiontune import Server, scratch  # noqa: E402
+from motiontune import Server, robot_types, scratch  # noqa: E402
 
 NAMES = ["shift_s", "lift_s", "kick_s", "back_s", "roll", "lift_hip", "lift_knee", "lift_ankle",
          "kick_hip", "kick_knee", "kick_ankle", "lean", "kick_roll", "shift_speed", "leg_roll", "settle",
@@ -125,7 +125,7 @@ def table(a, tool, work, server, log, run_time):
     before, in and after the kick."""
     if os.path.exists(os.path.join("data", "movs", a.record)):
         shutil.copy(os.path.join("data", "movs", a.record), os.path.join(work, "movs"))
-    types = list(range(5)) if a.types == "all" else [int(t) for t in a.types.split(",")]
+    types = robot_types(a.types)
     csv = os.path.join(work, "table.csv")
     print("type  reached  ball m median/min  off-aim deg median/max  2m<20deg  falls (before/in/after kick)")
     for t in types:
@@ -230,7 +230,7 @@ def main():
         a.out = os.path.join("data", "movs", a.record)
     work = scratch(os.path.join(top, "data"), a.record)
     if not a.table and a.record == "parametrosOmnikick.txt":
-        for t in range(5) if a.types == "all" else [int(t) for t in a.types.split(",")]:
+        for t in robot_types(a.types):
             own = os.path.join(work, "movs", "parametrosOmnikickT%d.txt" % t)
             if os.path.lexists(own):
                 os.remove(own)
@@ -262,7 +262,7 @@ def main():
                 travel, angle, fell = float(f[11]), float(f[12]), int(f[9])
                 scores.append(min(a.cap, travel * math.cos(math.radians(angle)) - a.fall_penalty * fell
                                   - a.angle_penalty * max(0.0, abs(angle) - 15)))
-        runs = a.trials * (5 if a.types == "all" else len(a.types.split(",")))
+        runs = a.trials * len(robot_types(a.types))
         if len(scores) != runs:
             return -10, scores
         return (min(scores) if a.score == "min" else sum(scores) / len(scores)), scores

@@ -21,10 +21,10 @@ m further (ball_ahead in --tune tunes that too, from --ball-ahead), each run up 
 m nearer or further, drawn anew.
 
 Score of a run: the ball's travel along the aim (--aim, degrees counter-clockwise of the body;
-by default the type's kick_deviation in data/skills/kickchain.txt, the agent's aim correction),
-less a third of the travel per degree beyond
-8 off the aim, less 8 when the kicker falls. The best parameters go to FILE (default
-superkick-TT.json) after every improvement; paste them into make_motions.py's KICKS.
+by default the type's kick_deviation in data/skills/kickchain.txt, the agent's aim correction,
+and 0 for kick-to-target), less a third of the travel per degree beyond 8 off the aim, less 8
+when the kicker falls. The best parameters go to FILE (default superkick-TT.json) after every
+improvement; paste them into make_motions.py's KICKS.
 
 --scenario kick-to-target scores the whole kickToTarget instead (the walk-and-kick approach,
 then the kick; give --time 20, as the ball of a late kick still rolls at 15 s): the field test
@@ -37,12 +37,11 @@ superkick-approach puts the ball where the approach leaves it, a little elsewher
 --measure runs the kicks of data/ as they are, K times per robot type (each run with its own
 seed of dropped cycles), on one server, and prints per type the ball's travel (median, least),
 its direction off the aim (median, largest), the falls and the runs of 8 m and of 2 m within
-15 degrees without a fall. --scenario picks the scenario (kick-to-target: aim 0, as the field
-test reports the angle off the scenario's aim; a --left measure takes the left super kick's).
-With --start the one type given by --type kicks with those parameters instead, written as the
-search writes them; the seeds are the same either way, so that a candidate and the kick it
-would replace are compared on the same runs (a search's best is the best of a few noisy runs,
-and often no better).
+15 degrees without a fall, in --scenario's runs (with --left the left super kick's). With
+--start the one type given by --type kicks with those parameters instead, written as the search
+writes them; the seeds are the same either way, so that a candidate and the kick it would
+replace are compared on the same runs (a search's best is the best of a few noisy runs, and
+often no better).
 """
 import argparse
 import json
@@ -60,7 +59,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "motions"))
 sys.path.insert(0, os.path.join(HERE, "..", "motiontune"))
 import make_motions  # noqa: E402
-from motiontune import Server, Servers, field_trial, scratch, search, search_options  # noqa: E402
+from motiontune import Server, Servers, field_trial, robot_types, scratch, search, search_options  # noqa: E402
 
 # Parameter: scale of a step and the range.
 RANGE = {"shift_s": (0.06, 0.1, 1.0), "roll": (3, 0, 25), "lean": (4, -20, 25), "back_s": (0.05, 0.04, 0.8),
@@ -86,15 +85,24 @@ def chain_aims(data):
     raise SystemExit("no kick_deviation row in %s" % data)
 
 
+def aim_of(a, scenario, aims, robot_type):
+    """The aim a run is scored against: --aim if given, else 0 for kick-to-target (the field test
+    reports the angle off the scenario's aim), else the type's aim correction."""
+    if a.aim is not None:
+        return a.aim
+    return 0 if scenario == "kick-to-target" else aims[robot_type]
+
+
 def write_kick(work, robot_type, p, both_feet):
     """Writes the right super kick of parameters p into work's movs/kick (and its mirror for the
     left foot when both_feet, but type 4's left kick, which is its own)."""
     name = FILES[robot_type]
-    make_motions.write(work, "kick/%s.xml" % name, name, make_motions.super_kick_right(p), make_motions.kick_gains(p))
+    kick, gains = make_motions.super_kick_right(p), make_motions.kick_gains(p)
+    make_motions.write(work, "kick/%s.xml" % name, name, kick, gains)
     if both_feet and robot_type != 4:
         left = name.replace("Right", "Left")
-        make_motions.write(work, "kick/%s.xml" % left, left, make_motions.mirror_motion(make_motions.super_kick_right(p)),
-                           make_motions.mirror_gains(make_motions.kick_gains(p)))
+        make_motions.write(work, "kick/%s.xml" % left, left, make_motions.mirror_motion(kick),
+                           make_motions.mirror_gains(gains))
 
 
 def score(row, aim):
@@ -113,7 +121,7 @@ def measure(a, tool, launcher, aims):
     scenario = a.scenario
     if a.left and scenario.startswith("superkick"):
         scenario = scenario.replace("superkick", "superkick-left")
-    types = [0, 1, 2, 3, 4] if a.types == "all" else [int(t) for t in a.types.split(",")]
+    types = robot_types(a.types)
     work, ahead = "data", a.ball_ahead
     if a.start:
         types = [a.type]
@@ -125,7 +133,7 @@ def measure(a, tool, launcher, aims):
     print("type  runs  travel median/min (m)  off aim median/max (deg)  falls  >=8 m and <=15 deg  >=2 m and <=15 deg")
     try:
         for t in types:
-            aim = 0 if scenario == "kick-to-target" else aims[t] if a.aim is None else a.aim
+            aim = aim_of(a, scenario, aims, t)
             extra = [] if scenario == "kick-to-target" else ["--command", str(ahead)]
             rows = []
             srv.start()
@@ -177,9 +185,7 @@ def main():
     aims = chain_aims("data")
     if a.measure:
         return measure(a, tool, launcher, aims)
-    aim = aims[a.type] if a.aim is None else a.aim
-    if a.scenario == "kick-to-target" and a.aim is None:
-        aim = 0
+    aim = aim_of(a, a.scenario, aims, a.type)
     tname = "T%d" % a.type
     params = make_motions.kick_params(tname)
     params["ball_ahead"] = a.ball_ahead

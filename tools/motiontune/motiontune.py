@@ -94,6 +94,11 @@ def run_score(trace, getup_s, speed=0.0):
     return s
 
 
+def robot_types(spec):
+    """The robot types of a list such as 0,2,4, or all five for "all"."""
+    return list(range(5)) if spec == "all" else [int(t) for t in spec.split(",")]
+
+
 def scratch(data, tuned):
     """A scratch copy of data/ made of links, but for movs/TUNED: a folder is copied, a file left to be written."""
     d = tempfile.mkdtemp(prefix="tune")

@@ -25,6 +25,8 @@ const float GOAL_LINE_X = 15;
 const float POST_Y = 1.05f;
 const float CARRY_CURVE = 0.5f;
 const float PUSH_BEHIND = 0.02f;
+// How far behind their goal line a push at the goal mouth aims.
+const float INTO_GOAL = 0.5f;
 
 bool finite(Vector v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -160,6 +162,16 @@ Vector BehaveCarryBall::shotTarget(Vector target, float curve, int& drawn)
     return best;
 }
 
+Vector BehaveCarryBall::intoGoal(Vector target) const
+{
+    // A point on their goal line lies beside a ball at the line, and the push
+    // toward it would run along the line: the same point behind the line.
+    const Vector goal = ws->theirGoalPos;
+    if (std::fabs(target.x - goal.x) < 1e-3f && std::fabs(target.y - goal.y) < ws->goalWidth / 2)
+        return Vector(goal.x + std::copysign(INTO_GOAL, goal.x), target.y);
+    return target;
+}
+
 bool BehaveCarryBall::shouldWalkThrough() const
 {
     Vector ball = ws->ball->position.to2d();
@@ -234,7 +246,7 @@ BehaveCarryBall::Step BehaveCarryBall::planFull(Vector generalTarget)
     }
     if (ws->isClearerTarget(target))
         target = ws->findClearTarget(target);
-    step.target = target;
+    step.target = intoGoal(target);
     if (direct)
         drawTarget(me, target, colours.black, "generalTargetLine1", "generalTargetCircle1");
     else
@@ -266,7 +278,7 @@ BehaveCarryBall::Step BehaveCarryBall::planReduced(Vector generalTarget, bool pe
         step.kind = Step::GO_DIRECT;
         step.target = ball;
     } else {
-        step.target = generalTarget;
+        step.target = intoGoal(generalTarget);
     }
     return step;
 }

@@ -60,6 +60,7 @@ private:
     bool commonSteps(SharedState& s, float& distancediffRef, Step& step);
     Step defend(const SharedState& s, float dd, const Step& base) const;
     Vector shotTarget(Vector target, float curve, int& drawn);
+    Vector intoGoal(Vector target) const;
     bool shouldWalkThrough() const;
     void issue(const Step& step);
 

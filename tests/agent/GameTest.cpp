@@ -183,12 +183,20 @@ TEST(Game, KickOffPlacesOneActivePlayerGoalsAndTheSecondHalf) {
     return home && away && home->x < 0 && away->x > 0;
   })) << "not beamed back";
   // The right team kicks off; its kicker may touch the ball before a look
-  // at the state sees the kick-off mode.
-  ASSERT_TRUE(server.waitFor([](const practice::SNode& s) { return text(s, "pm") != "Goal_Left"; }));
-  EXPECT_THAT(text(server.state(), "pm"), ::testing::AnyOf("KickOff_Right", "PlayOn"));
-  EXPECT_EQ(text(server.state(), "sl"), "1");
-  for (const PlayerState& p : players(server.state()))
-    EXPECT_LT(p.team == "Left" ? p.x : -p.x, 0) << p.team << " " << p.unum << " in the own half";
+  // at the state sees the kick-off mode, and may stand across the line
+  // within the centre circle, as the rules allow.
+  practice::SNode kickOff;
+  ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) {
+    return text(s, "pm") != "Goal_Left" && (kickOff = s, true);
+  }));
+  EXPECT_THAT(text(kickOff, "pm"), ::testing::AnyOf("KickOff_Right", "PlayOn"));
+  EXPECT_EQ(text(kickOff, "sl"), "1");
+  for (const PlayerState& p : players(kickOff)) {
+    const bool kickerInCircle = p.team == "Right" && std::hypot(p.x, p.y) < 2;
+    if (!kickerInCircle) {
+      EXPECT_LT(p.team == "Left" ? p.x : -p.x, 0) << p.team << " " << p.unum << " in the own half";
+    }
+  }
 
   // Half time: the second half starts, kicks off and runs.
   ASSERT_TRUE(server.command("(time 299.9)"));

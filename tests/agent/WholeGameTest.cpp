@@ -51,11 +51,26 @@ struct Game {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
-  // Our kick-off, then play until we have scored `goals` or `seconds` have passed.
-  void kickOffAndPlay(int goals, double seconds) {
+  // Our kick-off, then play until we have scored `goals` or `seconds` have
+  // passed; up to `tries` times, each new try with the ball put back on the
+  // centre spot: a ball that comes to rest against a post with the players
+  // that never move around it stays there.
+  void kickOffAndPlay(int goals, double seconds, int tries = 1) {
     ASSERT_TRUE(server.command("(kickOff " + side + ")"));
     const std::string score = side == "Left" ? "sl" : "sr";
-    playUntil([&](const practice::SNode& s) { return std::atoi(text(s, score.c_str()).c_str()) >= goals; }, seconds);
+    for (int k = 0; k < tries; ++k) {
+      if (k > 0) {
+        ASSERT_TRUE(server.command("(playMode PlayOn)(ball (pos 0 0 0.042) (vel 0 0 0))"));
+      }
+      if (playUntil([&](const practice::SNode& s) { return std::atoi(text(s, score.c_str()).c_str()) >= goals; },
+                    seconds))
+        return;
+      if (k + 1 < tries) {
+        std::printf("our team on the %s: no goal in %.0f s, the ball at %s\n", side.c_str(), seconds,
+                    ballAt(server.state()).c_str());
+        std::fflush(stdout);  // seen even when the test is stopped for its time
+      }
+    }
   }
   // A set piece of ours (its play modes for either side) with the ball at
   // (x, y) and, unless `taker` is 0, our player `taker` put at (tx, ty), both
@@ -89,6 +104,12 @@ struct Game {
     // corner of the area.
     return pm.rfind("goal_kick", 0) == 0 && !droppedAtPenaltyAreaCorner(after);
   }
+  static std::string ballAt(const practice::SNode& s) {
+    const practice::SNode* ball = s.find("ball");
+    const practice::SNode* pos = ball ? ball->find("pos") : nullptr;
+    if (!pos || pos->items.size() < 3) return "?";
+    return "(" + pos->items[1].atom + ", " + pos->items[2].atom + ")";
+  }
   static bool droppedAtPenaltyAreaCorner(const practice::SNode& s) {
     const practice::SNode* ball = s.find("ball");
     const practice::SNode* pos = ball ? ball->find("pos") : nullptr;
@@ -117,7 +138,8 @@ constexpr int kTries = 2;
 
 // One whole game of ours on `side` against eleven players that never move:
 // two short halves, each kicked off by us and played until we score (or for
-// at most `halfSeconds`); between them a kick-in, a corner and a goal kick of
+// at most `halfSeconds`, twice, the ball put back on the centre spot after
+// the first); between them a kick-in, a corner and a goal kick of
 // ours, each repeated once if the referee dropped it. Every player plays on
 // to the end. The score and the set pieces taken are printed.
 Outcome wholeGame(const std::string& side, double halfSeconds) {
@@ -130,7 +152,7 @@ Outcome wholeGame(const std::string& side, double halfSeconds) {
   if (!joined.empty()) return out;
   EXPECT_TRUE(g.server.waitFor([](const practice::SNode& s) { return players(s).size() == 22u; }));
 
-  g.kickOffAndPlay(1, halfSeconds);
+  g.kickOffAndPlay(1, halfSeconds, kTries);
   const int firstHalf = g.ourScore();
   // As in a game, a dropped set piece is followed by another of its kind,
   // up to kTries of each.
@@ -148,7 +170,10 @@ Outcome wholeGame(const std::string& side, double halfSeconds) {
 
   EXPECT_TRUE(g.server.command("(playMode PlayOn)(time 299.5)"));
   EXPECT_TRUE(g.server.waitFor([](const practice::SNode& s) { return text(s, "half") == "2"; }));
-  g.kickOffAndPlay(firstHalf + 1, firstHalf > 0 ? 10 : halfSeconds);
+  if (firstHalf > 0)
+    g.kickOffAndPlay(firstHalf + 1, 10);
+  else
+    g.kickOffAndPlay(1, halfSeconds, kTries);
 
   const practice::SNode last = g.server.state();
   out.goals = g.ourScore();
@@ -157,6 +182,7 @@ Outcome wholeGame(const std::string& side, double halfSeconds) {
               "corner %s, goal kick %s\n", side.c_str(), text(last, "sl").c_str(), text(last, "sr").c_str(),
               firstHalf, tries(out.kickIn, out.kickInTries).c_str(), tries(out.corner, out.cornerTries).c_str(),
               tries(out.goalKick, out.goalKickTries).c_str());
+  std::fflush(stdout);
   EXPECT_GE(gameTimeOf(last), 310) << side;
   EXPECT_EQ(g.running(), 11) << side;
   EXPECT_EQ(text(last, "connections"), "22") << side;
@@ -166,8 +192,8 @@ Outcome wholeGame(const std::string& side, double halfSeconds) {
   return out;
 }
 
-// Longest stretch of play per half (game seconds) before the test stops
-// waiting for our goal.
+// Longest stretch of play per try (game seconds) before the test puts the
+// ball back on the centre spot or stops waiting for our goal.
 constexpr double HALF = 200;
 
 // A whole game with our team on the left and one with our team on the right:

@@ -12,7 +12,8 @@ namespace {
 using Step = BehaveCarryBall::Step;
 
 // Our goal at (-15, 0), theirs at (15, 0); goal 2.1 m wide, so the straight
-// shot must meet the goal line within 0.882 m of its centre. The dribble's
+// shot must meet the goal line within 0.882 m of its centre; a push at the
+// mouth aims 0.5 m behind the line, at x = 15.5. The dribble's
 // filters start as in a fresh process.
 class CarryBallTest : public QueryWorld {
 protected:
@@ -72,10 +73,10 @@ TEST_F(CarryBallTest, ShotTargetStraightOnOrScannedAcrossTheGoalMouth)
         EXPECT_FALSE(s.defending);
         EXPECT_FLOAT_EQ(s.distBehindBall, 0.02f);
         if (c.straight) {
-            EXPECT_NEAR(s.target.x, 15, 1e-4f);
+            EXPECT_NEAR(s.target.x, 15.5f, 1e-4f);
             EXPECT_NEAR(s.target.y, c.me.y, 1e-4f);
         } else if (c.scanned) {
-            EXPECT_NEAR(s.target.x, 15, 1e-4f);
+            EXPECT_NEAR(s.target.x, 15.5f, 1e-4f);
             EXPECT_GE(s.target.y, -0.8821f);
             EXPECT_LT(s.target.y, 0.882f);
         } else {
@@ -94,7 +95,7 @@ TEST_F(CarryBallTest, ScanTakesTheLowestSpotAmongTheLeastObstructed)
     place(opp(4), Vector(11.5f, 0.93f));
     BehaveCarryBall blocked;
     Step s = blocked.planFull(Vector(0, 5));
-    EXPECT_NEAR(s.target.x, 15, 1e-4f);
+    EXPECT_NEAR(s.target.x, 15.5f, 1e-4f);
     EXPECT_GT(s.target.y, -0.8f);
 
     // A goal mouth too narrow for any spot keeps the given target.
@@ -142,7 +143,7 @@ TEST_F(CarryBallTest, WalksStraightThroughTheBallUnlessSomeoneIsInTheWay)
             EXPECT_NEAR(s.target.y, 0, 1e-4f);
         } else {
             EXPECT_EQ(s.kind, Step::MOVE_BALL);
-            EXPECT_NEAR(s.target.x, 15, 1e-4f);
+            EXPECT_NEAR(s.target.x, 15.5f, 1e-4f);
         }
     }
 }
@@ -270,6 +271,39 @@ TEST_F(CarryBallTest, ReducedDribbleSkipsTheTargetSearch)
     }
 }
 
+// A ball on their goal line pushed toward a point of the line would roll
+// along it: a target on the line within the mouth goes behind it.
+TEST_F(CarryBallTest, APushAtTheGoalMouthAimsBehindTheLine)
+{
+    struct Case {
+        const char* name;
+        Vector given, target;
+    };
+    const Case cases[] = {
+        {"goal centre", {15, 0}, {15.5f, 0}},
+        {"inside a post", {15, 1.0f}, {15.5f, 1.0f}},
+        {"beyond a post", {15, 1.2f}, {15, 1.2f}},
+        {"in front of the line", {14.9f, 0}, {14.9f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The ball on the goal line, me behind it facing away from the goal.
+        behindBallFacingAway(Vector(14.7f, 0.3f), Vector(14.96f, 0.3f));
+        BehaveCarryBall carry;
+        Step s = carry.planReduced(c.given, false);
+        EXPECT_EQ(s.kind, Step::MOVE_BALL);
+        EXPECT_NEAR(s.target.x, c.target.x, 1e-4f);
+        EXPECT_NEAR(s.target.y, c.target.y, 1e-4f);
+    }
+    // The full dribble's shot straight on meets the line at y = 0.3.
+    behindBallFacingAway(Vector(14.7f, 0.3f), Vector(14.96f, 0.3f));
+    BehaveCarryBall carry;
+    Step s = carry.planFull(Vector(15, 0));
+    EXPECT_EQ(s.kind, Step::MOVE_BALL);
+    EXPECT_NEAR(s.target.x, 15.5f, 1e-4f);
+    EXPECT_NEAR(s.target.y, 0.3f, 1e-4f);
+}
+
 TEST_F(CarryBallTest, CommandsStayFiniteWithoutOpponentsOrWithABadTarget)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -291,7 +325,7 @@ TEST_F(CarryBallTest, CommandsStayFiniteWithoutOpponentsOrWithABadTarget)
         EXPECT_TRUE(std::isfinite(s.curve) && std::isfinite(s.distBehindBall));
         EXPECT_FALSE(s.defending);
     }
-    EXPECT_EQ(reduced.target, ws.theirGoalPos);
+    EXPECT_EQ(reduced.target, Vector(15.5f, 0));
     EXPECT_TRUE(std::isfinite(carry.getDistancediff()));
     EXPECT_EQ(BehaveCarryBall::fullState().ballToOpponent, Vector(-1, 0));
 }

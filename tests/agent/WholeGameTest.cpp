@@ -134,13 +134,16 @@ struct Outcome {
   int kickInTries = 0, cornerTries = 0, goalKickTries = 0;
 };
 
-constexpr int kTries = 2;
+// Set pieces of each kind a game tries (about one corner in three is dropped),
+// and tries of each half.
+constexpr int kTries = 3;
+constexpr int kHalfTries = 2;
 
 // One whole game of ours on `side` against eleven players that never move:
 // two short halves, each kicked off by us and played until we score (or for
 // at most `halfSeconds`, twice, the ball put back on the centre spot after
 // the first); between them a kick-in, a corner and a goal kick of
-// ours, each repeated once if the referee dropped it. Every player plays on
+// ours, each repeated up to twice if the referee dropped it. Every player plays on
 // to the end. The score and the set pieces taken are printed.
 Outcome wholeGame(const std::string& side, double halfSeconds) {
   Outcome out;
@@ -152,7 +155,7 @@ Outcome wholeGame(const std::string& side, double halfSeconds) {
   if (!joined.empty()) return out;
   EXPECT_TRUE(g.server.waitFor([](const practice::SNode& s) { return players(s).size() == 22u; }));
 
-  g.kickOffAndPlay(1, halfSeconds, kTries);
+  g.kickOffAndPlay(1, halfSeconds, kHalfTries);
   const int firstHalf = g.ourScore();
   // As in a game, a dropped set piece is followed by another of its kind,
   // up to kTries of each.
@@ -173,7 +176,7 @@ Outcome wholeGame(const std::string& side, double halfSeconds) {
   if (firstHalf > 0)
     g.kickOffAndPlay(firstHalf + 1, 10);
   else
-    g.kickOffAndPlay(1, halfSeconds, kTries);
+    g.kickOffAndPlay(1, halfSeconds, kHalfTries);
 
   const practice::SNode last = g.server.state();
   out.goals = g.ourScore();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,9 +41,12 @@ struct Game {
     return "";
   }
   int ourScore() { return std::atoi(text(server.state(), side == "Left" ? "sl" : "sr").c_str()); }
-  // Plays until `done` or `seconds` of game time have passed; whether `done` came.
+  // Plays until `done` or `seconds` of game time have passed, at most to the
+  // end of the half (the clock stops there); whether `done` came.
   bool playUntil(const std::function<bool(const practice::SNode&)>& done, double seconds) {
-    const double end = gameTimeOf(server.state()) + seconds;
+    const practice::SNode start = server.state();
+    const double halfEnd = text(start, "half") == "2" ? 600 : 300;
+    const double end = std::min(gameTimeOf(start) + seconds, halfEnd);
     for (;;) {
       const practice::SNode s = server.state();
       if (done(s)) return true;

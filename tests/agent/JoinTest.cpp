@@ -5,10 +5,12 @@
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "KVDAgentH.h"
 #include "Support.h"
@@ -116,6 +118,14 @@ TEST(Join, OneAgentSendsSceneInitAndBeamThenEndsWhenTheServerGoes) {
       if (p.name == "Solo" && p.unum == 4 && std::hypot(p.x - target.x, p.y + target.y) < 0.01) return true;
     return false;
   })) << agent.err();
+  // The server sends its next message as it takes the beam; the relay may
+  // pass it on a moment after the state shows the beam.
+  auto fromServer = [&] {
+    int n = 0;
+    for (const Relay::Frame& f : relay.frames(0)) n += !f.fromAgent;
+    return n;
+  };
+  for (int k = 0; k < 500 && fromServer() <= 3; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
   // What the agent sent, besides its bare answers, among what it received.
   std::vector<std::string> sent;

@@ -21,20 +21,6 @@
 namespace agenttest {
 namespace {
 
-struct Point {
-  double x = 0, y = 0;
-};
-
-Point ballOf(const practice::SNode& state) {
-  Point b;
-  if (const practice::SNode* ball = state.find("ball"))
-    if (const practice::SNode* pos = ball->find("pos"); pos && pos->items.size() > 2) {
-      b.x = std::atof(pos->items[1].atom.c_str());
-      b.y = std::atof(pos->items[2].atom.c_str());
-    }
-  return b;
-}
-
 // Position and heading (degrees, 0 along +x) of a player; nothing when absent.
 struct Pose {
   double x, y, z, heading;

@@ -197,6 +197,21 @@ inline std::vector<PlayerState> players(const practice::SNode& state) {
   return out;
 }
 
+struct Point {
+  double x = 0, y = 0;
+};
+
+// The ball's place on the field; (0, 0) when the state has none.
+inline Point ballOf(const practice::SNode& state) {
+  Point b;
+  if (const practice::SNode* ball = state.find("ball"))
+    if (const practice::SNode* pos = ball->find("pos"); pos && pos->items.size() > 2) {
+      b.x = std::atof(pos->items[1].atom.c_str());
+      b.y = std::atof(pos->items[2].atom.c_str());
+    }
+  return b;
+}
+
 inline long cycleOf(const practice::SNode& state) {
   const practice::SNode* c = state.find("cycle");
   return c && c->items.size() > 1 ? std::atol(c->items[1].atom.c_str()) : -1;

@@ -70,8 +70,9 @@ struct Game {
                     seconds))
         return;
       if (k + 1 < tries) {
-        std::printf("our team on the %s: no goal in %.0f s, the ball at %s\n", side.c_str(), seconds,
-                    ballAt(server.state()).c_str());
+        const Point ball = ballOf(server.state());
+        std::printf("our team on the %s: no goal in %.0f s, the ball at (%.2f, %.2f)\n", side.c_str(), seconds,
+                    ball.x, ball.y);
         std::fflush(stdout);  // seen even when the test is stopped for its time
       }
     }
@@ -108,20 +109,13 @@ struct Game {
     // corner of the area.
     return pm.rfind("goal_kick", 0) == 0 && !droppedAtPenaltyAreaCorner(after);
   }
-  static std::string ballAt(const practice::SNode& s) {
-    const practice::SNode* ball = s.find("ball");
-    const practice::SNode* pos = ball ? ball->find("pos") : nullptr;
-    if (!pos || pos->items.size() < 3) return "?";
-    return "(" + pos->items[1].atom + ", " + pos->items[2].atom + ")";
-  }
   static bool droppedAtPenaltyAreaCorner(const practice::SNode& s) {
     const practice::SNode* ball = s.find("ball");
-    const practice::SNode* pos = ball ? ball->find("pos") : nullptr;
     const practice::SNode* vel = ball ? ball->find("vel") : nullptr;
-    if (!pos || pos->items.size() < 3 || !vel || vel->items.size() < 3) return false;
-    const double bx = std::atof(pos->items[1].atom.c_str()), by = std::atof(pos->items[2].atom.c_str());
+    if (!vel || vel->items.size() < 3) return false;
+    const Point b = ballOf(s);
     const double speed = std::hypot(std::atof(vel->items[1].atom.c_str()), std::atof(vel->items[2].atom.c_str()));
-    return std::fabs(std::fabs(bx) - 13.2) < 0.05 && std::fabs(std::fabs(by) - 3) < 0.05 && speed < 0.05;
+    return std::fabs(std::fabs(b.x) - 13.2) < 0.05 && std::fabs(std::fabs(b.y) - 3) < 0.05 && speed < 0.05;
   }
   int running() {
     int n = 0;

@@ -105,12 +105,17 @@ def write_kick(work, robot_type, p, both_feet):
                            make_motions.mirror_gains(gains))
 
 
+def off_aim(angle, aim):
+    """Degrees between a kick's direction and the aim, 0 to 180."""
+    return abs((angle - aim + 180) % 360 - 180)
+
+
 def score(row, aim):
     """Score of one run from its CSV row."""
     if len(row) < 13 or not row[11]:
         return -10.0
     travel, angle, fell = float(row[11]), float(row[12]), int(row[9])
-    off = abs((angle - aim + 180) % 360 - 180)
+    off = off_aim(angle, aim)
     return travel * math.cos(math.radians(off)) - travel * max(0.0, off - 8) / 3 - 8 * fell
 
 
@@ -142,8 +147,7 @@ def measure(a, tool, launcher, aims):
                 try:
                     row, _ = field_trial(tool, srv, work, t, scenario, a.time, csv,
                                          ["--drop", str(a.drop), "--seed", str(1000 * t + 17 * i + 1)] + extra)
-                    rows.append((float(row[11] or 0), abs((float(row[12] or 0) - aim + 180) % 360 - 180),
-                                 int(row[9])))
+                    rows.append((float(row[11] or 0), off_aim(float(row[12] or 0), aim), int(row[9])))
                 except (subprocess.TimeoutExpired, OSError, IndexError, ValueError):
                     rows.append((0.0, 180.0, 1))
                     srv.stop()

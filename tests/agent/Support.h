@@ -172,6 +172,7 @@ struct PlayerState {
   std::string team, name;
   int unum = 0, type = 0;
   double x = 0, y = 0, z = 0;
+  bool lying = false;  // fallen, on any side
 };
 
 inline std::vector<PlayerState> players(const practice::SNode& state) {
@@ -187,6 +188,7 @@ inline std::vector<PlayerState> players(const practice::SNode& state) {
     p.name = text("name");
     p.unum = std::atoi(text("unum").c_str());
     p.type = std::atoi(text("type").c_str());
+    p.lying = !text("lying").empty() && text("lying") != "no";
     if (const practice::SNode* pos = item.find("pos"); pos && pos->items.size() > 3) {
       p.x = std::atof(pos->items[1].atom.c_str());
       p.y = std::atof(pos->items[2].atom.c_str());

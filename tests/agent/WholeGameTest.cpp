@@ -57,22 +57,28 @@ struct Game {
   }
   // Our kick-off, then play until we have scored `goals` or `seconds` have
   // passed; up to `tries` times, each new try with the ball put back on the
-  // centre spot: a ball that comes to rest against a post with the players
-  // that never move around it stays there.
+  // centre spot and the clock on the half's start, so that every try has its
+  // `seconds`: a ball that comes to rest against a post with the players that
+  // never move around it stays there.
   void kickOffAndPlay(int goals, double seconds, int tries = 1) {
     ASSERT_TRUE(server.command("(kickOff " + side + ")"));
     const std::string score = side == "Left" ? "sl" : "sr";
+    const char* halfStart = text(server.state(), "half") == "2" ? "300" : "0";
     for (int k = 0; k < tries; ++k) {
       if (k > 0) {
-        ASSERT_TRUE(server.command("(playMode PlayOn)(ball (pos 0 0 0.042) (vel 0 0 0))"));
+        ASSERT_TRUE(server.command(std::string("(time ") + halfStart +
+                                   ")(playMode PlayOn)(ball (pos 0 0 0.042) (vel 0 0 0))"));
       }
       if (playUntil([&](const practice::SNode& s) { return std::atoi(text(s, score.c_str()).c_str()) >= goals; },
                     seconds))
         return;
       if (k + 1 < tries) {
-        const Point ball = ballOf(server.state());
-        std::printf("our team on the %s: no goal in %.0f s, the ball at (%.2f, %.2f)\n", side.c_str(), seconds,
-                    ball.x, ball.y);
+        const practice::SNode s = server.state();
+        const Point ball = ballOf(s);
+        int lying = 0;
+        for (const PlayerState& p : players(s)) lying += p.team == side && p.lying;
+        std::printf("our team on the %s: no goal in %.0f s, the ball at (%.2f, %.2f), %d of ours lying\n",
+                    side.c_str(), seconds, ball.x, ball.y, lying);
         std::fflush(stdout);  // seen even when the test is stopped for its time
       }
     }
@@ -155,6 +161,9 @@ Outcome wholeGame(const std::string& side, double halfSeconds) {
 
   g.kickOffAndPlay(1, halfSeconds, kHalfTries);
   const int firstHalf = g.ourScore();
+  // The set pieces begin with the clock on the half's start: those after a
+  // long half would otherwise run into the second.
+  EXPECT_TRUE(g.server.command("(time 0)"));
   // As in a game, a dropped set piece is followed by another of its kind,
   // up to kTries of each.
   auto taken = [](int& tries, const std::function<bool()>& setPiece) {

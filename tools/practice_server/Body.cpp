@@ -28,6 +28,9 @@
 //   shoulder). The posture counts only once the robot has lain without it, so a
 //   robot that keeps still stays down whatever posture it fell in. It rises with
 //   its feet where its hips were, in its posture, and may fall again.
+// - Rolling over: a robot lying on its side rolls onto its back over 0.3 s when
+//   it opens the arm beneath it out to the side (shoulder roll 60 degrees or
+//   more), as it tips over when propped on that arm.
 #include "Body.h"
 
 #include <algorithm>
@@ -51,6 +54,7 @@ constexpr int kGetUpCycles = 10;
 constexpr double kGetUpHipDeg = 45;
 constexpr double kGetUpKneeDeg = -90;
 constexpr double kHandPush = 0.05;
+constexpr double kRollArmDeg = 60;
 
 const int kFoot[2] = {P_RFOOT, P_LFOOT};
 const int kToe[2] = {P_RTOE, P_LTOE};
@@ -187,10 +191,9 @@ Vec3 centroid(const std::vector<Vec3>& pts) {
   return pts.empty() ? c : c * (1.0 / static_cast<double>(pts.size()));
 }
 
-void startFall(Body& b, const Vec3& towards, const Vec3& pivot) {
+// Lies down (over kFallCycles) on the side `b.lying` names, from where it is.
+void startLying(Body& b, const Vec3& pivot) {
   const Vec3 fwd(-std::sin(b.yaw), std::cos(b.yaw), 0), right(std::cos(b.yaw), std::sin(b.yaw), 0);
-  const double f = towards.dot(fwd), r = towards.dot(right);
-  b.lying = std::fabs(f) >= std::fabs(r) ? (f > 0 ? LIE_FRONT : LIE_BACK) : (r > 0 ? LIE_RIGHT : LIE_LEFT);
   const Mat3 heading = Mat3::rotZ(b.yaw);
   Mat3 lie;
   Vec3 dir;
@@ -212,7 +215,21 @@ void startFall(Body& b, const Vec3& towards, const Vec3& pivot) {
   b.footDown[0] = b.footDown[1] = false;
 }
 
+void startFall(Body& b, const Vec3& towards, const Vec3& pivot) {
+  const Vec3 fwd(-std::sin(b.yaw), std::cos(b.yaw), 0), right(std::cos(b.yaw), std::sin(b.yaw), 0);
+  const double f = towards.dot(fwd), r = towards.dot(right);
+  b.lying = std::fabs(f) >= std::fabs(r) ? (f > 0 ? LIE_FRONT : LIE_BACK) : (r > 0 ? LIE_RIGHT : LIE_LEFT);
+  startLying(b, pivot);
+}
+
 int joint(const Body& b, const char* effector) { return robotType(b.type).jointIndex(effector); }
+
+// On its side with the arm beneath it opened out.
+bool rollPosture(const Body& b) {
+  if (b.lying == LIE_LEFT) return rad2deg(b.angle[static_cast<size_t>(joint(b, "lae2"))]) >= kRollArmDeg;
+  if (b.lying == LIE_RIGHT) return rad2deg(b.angle[static_cast<size_t>(joint(b, "rae2"))]) <= -kRollArmDeg;
+  return false;
+}
 
 bool getUpPosture(const Body& b) {
   for (const char* leg : {"rle", "lle"}) {
@@ -244,7 +261,10 @@ void stepLying(Body& b) {
   worldParts(b);
   updateCom(b);
   if (b.fallCycle < kFallCycles) return;
-  if (!getUpPosture(b)) {
+  if (rollPosture(b)) {
+    b.lying = LIE_BACK;
+    startLying(b, {b.pos.x, b.pos.y, 0});
+  } else if (!getUpPosture(b)) {
     b.getUpArmed = true;
     b.getUpCycles = 0;
   } else if (b.getUpArmed && ++b.getUpCycles >= kGetUpCycles) {

@@ -207,6 +207,41 @@ TEST(PracticeBody, ACentreOfMassOutsideTheFeetFallsThatWayAndTheSensorsShowIt) {
   }
 }
 
+TEST(PracticeBody, ARobotOnItsSideRollsOntoItsBackWhenItOpensTheArmBeneathIt) {
+  struct Case {
+    const char* name;
+    Phase fall;
+    Phase arm;
+    int lying;  // after the arm has moved and 0.3 s more
+  };
+  const Phase leftFall{10, {{"rle6", 25}, {"lle6", 25}}}, rightFall{10, {{"rle6", -25}, {"lle6", -25}}};
+  const std::vector<Case> cases = {
+      {"on the left, the left arm out", leftFall, {15, {{"lae2", 90}}}, LIE_BACK},
+      {"on the right, the right arm out", rightFall, {15, {{"rae2", -90}}}, LIE_BACK},
+      {"on the left, the arm on top out", leftFall, {15, {{"rae2", -90}}}, LIE_LEFT},
+      {"on the left, the left arm half out", leftFall, {15, {{"lae2", 45}}}, LIE_LEFT},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig;
+    int id = rig.join("A", 1, 0, "-3 0 0");
+    const Agent& a = rig.agent(id);
+    run(rig, id, {c.fall});
+    for (int i = 0; i < 60; ++i) rig.step();
+    ASSERT_EQ(a.lying, c.fall.degrees.begin()->second > 0 ? LIE_LEFT : LIE_RIGHT);
+    const Vec3 place = a.pos;
+    run(rig, id, {c.arm});
+    for (int i = 0; i < 16; ++i) rig.step();
+    EXPECT_EQ(a.lying, c.lying);
+    EXPECT_NEAR(a.pos.x, place.x, 1e-6);  // it rolls where it lies
+    EXPECT_NEAR(a.pos.y, place.y, 1e-6);
+    if (c.lying == LIE_BACK) {
+      const Vec3 acc = gs(rig.step(id), "ACC", "a");
+      EXPECT_NEAR(acc.y, 9.81, 0.011);
+    }
+  }
+}
+
 TEST(PracticeBody, TheGetUpPostureRaisesALyingRobotAndStillnessDoesNot) {
   struct Case {
     const char* name;

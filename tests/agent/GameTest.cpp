@@ -158,13 +158,19 @@ TEST(Game, KickOffPlacesOneActivePlayerGoalsAndTheSecondHalf) {
 
   // Open play with the ball still: the clock past the first 25 s after
   // kick-off (the kick-off formations and the shadowing of their kick-off
-  // last that long), the ball held on the centre spot for 18 s.
+  // last that long), the ball held on the centre spot for 18 s. The players
+  // stand where the ball puts them: on a busy machine the test may look
+  // seldom enough for the active player to push the ball away before it is
+  // put back, so the check waits for 3 s in which every look found it there.
   ASSERT_TRUE(server.command("(time 30)"));
   long stillAt = 0;
+  double lastAway = 30;
   std::vector<PlayerState> still;
   ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) {
     server.command("(ball (pos 0 0 0.042) (vel 0 0 0))");
-    if (gameTimeOf(s) < 48) return false;
+    const Point ball = ballOf(s);
+    if (std::hypot(ball.x, ball.y) > 0.1) lastAway = gameTimeOf(s);
+    if (gameTimeOf(s) < 48 || gameTimeOf(s) - lastAway < 3) return false;
     stillAt = std::lround(gameTimeOf(s) * 100);
     still = players(s);
     EXPECT_EQ(text(s, "pm"), "PlayOn");

@@ -44,6 +44,14 @@ Vec3 gs(const std::string& msg, const char* perceptorName, const char* key) {
   return {std::stod(v->items[1].atom), std::stod(v->items[2].atom), std::stod(v->items[3].atom)};
 }
 
+// A robot that fell by `fall` and has come to rest on the ground; its id.
+int fallen(Rig& rig, const Phase& fall) {
+  const int id = rig.join("A", 1, 0, "-3 0 0");
+  run(rig, id, {fall});
+  for (int i = 0; i < 60; ++i) rig.step();
+  return id;
+}
+
 TEST(PracticeBody, MassesAndCentreOfMassFollowTheRobotDescription) {
   struct Case {
     int type;
@@ -224,10 +232,8 @@ TEST(PracticeBody, ARobotOnItsSideRollsOntoItsBackWhenItOpensTheArmBeneathIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    int id = rig.join("A", 1, 0, "-3 0 0");
+    const int id = fallen(rig, c.fall);
     const Agent& a = rig.agent(id);
-    run(rig, id, {c.fall});
-    for (int i = 0; i < 60; ++i) rig.step();
     ASSERT_EQ(a.lying, c.fall.degrees.begin()->second > 0 ? LIE_LEFT : LIE_RIGHT);
     const Vec3 place = a.pos;
     run(rig, id, {c.arm});
@@ -258,10 +264,8 @@ TEST(PracticeBody, TheGetUpPostureRaisesALyingRobotAndStillnessDoesNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    int id = rig.join("A", 1, 0, "-3 0 0");
+    const int id = fallen(rig, c.fall);
     const Agent& a = rig.agent(id);
-    run(rig, id, {c.fall});
-    for (int i = 0; i < 60; ++i) rig.step();
     ASSERT_NE(a.lying, LIE_NONE);
     for (int i = 0; i < 250; ++i) rig.step();  // keeping still: stays down
     EXPECT_NE(a.lying, LIE_NONE);

@@ -168,10 +168,11 @@ TEST(Game, KickOffPlacesOneActivePlayerGoalsAndTheSecondHalf) {
   std::vector<PlayerState> still;
   ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) {
     server.command("(ball (pos 0 0 0.042) (vel 0 0 0))");
+    const double t = gameTimeOf(s);
     const Point ball = ballOf(s);
-    if (std::hypot(ball.x, ball.y) > 0.1) lastAway = gameTimeOf(s);
-    if (gameTimeOf(s) < 48 || gameTimeOf(s) - lastAway < 3) return false;
-    stillAt = std::lround(gameTimeOf(s) * 100);
+    if (std::hypot(ball.x, ball.y) > 0.1) lastAway = t;
+    if (t < 48 || t - lastAway < 3) return false;
+    stillAt = std::lround(t * 100);
     still = players(s);
     EXPECT_EQ(text(s, "pm"), "PlayOn");
     return true;

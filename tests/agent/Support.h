@@ -188,7 +188,8 @@ inline std::vector<PlayerState> players(const practice::SNode& state) {
     p.name = text("name");
     p.unum = std::atoi(text("unum").c_str());
     p.type = std::atoi(text("type").c_str());
-    p.lying = !text("lying").empty() && text("lying") != "no";
+    const std::string lying = text("lying");
+    p.lying = !lying.empty() && lying != "no";
     if (const practice::SNode* pos = item.find("pos"); pos && pos->items.size() > 3) {
       p.x = std::atof(pos->items[1].atom.c_str());
       p.y = std::atof(pos->items[2].atom.c_str());

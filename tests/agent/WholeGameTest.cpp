@@ -41,12 +41,13 @@ struct Game {
     return "";
   }
   int ourScore() { return std::atoi(text(server.state(), side == "Left" ? "sl" : "sr").c_str()); }
+  // The game time at which the half of `s` began; each lasts 300 s.
+  static int halfStart(const practice::SNode& s) { return text(s, "half") == "2" ? 300 : 0; }
   // Plays until `done` or `seconds` of game time have passed, at most to the
   // end of the half (the clock stops there); whether `done` came.
   bool playUntil(const std::function<bool(const practice::SNode&)>& done, double seconds) {
     const practice::SNode start = server.state();
-    const double halfEnd = text(start, "half") == "2" ? 600 : 300;
-    const double end = std::min(gameTimeOf(start) + seconds, halfEnd);
+    const double end = std::min(gameTimeOf(start) + seconds, halfStart(start) + 300.0);
     for (;;) {
       const practice::SNode s = server.state();
       if (done(s)) return true;
@@ -63,11 +64,10 @@ struct Game {
   void kickOffAndPlay(int goals, double seconds, int tries = 1) {
     ASSERT_TRUE(server.command("(kickOff " + side + ")"));
     const std::string score = side == "Left" ? "sl" : "sr";
-    const char* halfStart = text(server.state(), "half") == "2" ? "300" : "0";
+    const std::string clock = "(time " + std::to_string(halfStart(server.state())) + ")";
     for (int k = 0; k < tries; ++k) {
       if (k > 0) {
-        ASSERT_TRUE(server.command(std::string("(time ") + halfStart +
-                                   ")(playMode PlayOn)(ball (pos 0 0 0.042) (vel 0 0 0))"));
+        ASSERT_TRUE(server.command(clock + "(playMode PlayOn)(ball (pos 0 0 0.042) (vel 0 0 0))"));
       }
       if (playUntil([&](const practice::SNode& s) { return std::atoi(text(s, score.c_str()).c_str()) >= goals; },
                     seconds))

@@ -222,20 +222,23 @@ void startFall(Body& b, const Vec3& towards, const Vec3& pivot) {
   startLying(b, pivot);
 }
 
-int joint(const Body& b, const char* effector) { return robotType(b.type).jointIndex(effector); }
+// A joint's angle in degrees, by its effector's name.
+double degrees(const Body& b, const std::string& effector) {
+  return rad2deg(b.angle[static_cast<size_t>(robotType(b.type).jointIndex(effector))]);
+}
 
 // On its side with the arm beneath it opened out.
 bool rollPosture(const Body& b) {
-  if (b.lying == LIE_LEFT) return rad2deg(b.angle[static_cast<size_t>(joint(b, "lae2"))]) >= kRollArmDeg;
-  if (b.lying == LIE_RIGHT) return rad2deg(b.angle[static_cast<size_t>(joint(b, "rae2"))]) <= -kRollArmDeg;
+  if (b.lying == LIE_LEFT) return degrees(b, "lae2") >= kRollArmDeg;
+  if (b.lying == LIE_RIGHT) return degrees(b, "rae2") <= -kRollArmDeg;
   return false;
 }
 
 bool getUpPosture(const Body& b) {
   for (const char* leg : {"rle", "lle"}) {
     const std::string l(leg);
-    if (rad2deg(b.angle[static_cast<size_t>(joint(b, (l + "3").c_str()))]) < kGetUpHipDeg) return false;
-    if (rad2deg(b.angle[static_cast<size_t>(joint(b, (l + "4").c_str()))]) > kGetUpKneeDeg) return false;
+    if (degrees(b, l + "3") < kGetUpHipDeg) return false;
+    if (degrees(b, l + "4") > kGetUpKneeDeg) return false;
   }
   const auto pushes = [&](int shoulder, int hand) {
     return b.parts[static_cast<size_t>(hand)].p.z <= b.parts[static_cast<size_t>(shoulder)].p.z - kHandPush;

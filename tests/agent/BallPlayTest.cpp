@@ -312,10 +312,15 @@ TEST(BallPlay, APassReachesTheReceiverItNamesWhoTurnsToItsPoint) {
   // matched against its trace, which reaches the file in batches.
   std::vector<long> facing;  // game time (hundredths)
   double nearestOff = 180;
+  // Only moments the trace has reached count: before that, the cycle found
+  // for one is an earlier cycle.
   auto facedWhileReceiving = [&] {
     const std::map<long, TracedCycle> cycles = tracedCycles(receiver.out());
+    if (cycles.empty()) return false;
+    const long traced = cycles.rbegin()->first;
     for (long t : facing)
-      if (const TracedCycle* then = at(cycles, t); then && then->behaviour == StrategicBehavior::ReceiverBall)
+      if (const TracedCycle* then = at(cycles, t);
+          t <= traced && then && then->behaviour == StrategicBehavior::ReceiverBall)
         return true;
     return false;
   };

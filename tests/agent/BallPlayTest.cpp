@@ -318,10 +318,11 @@ TEST(BallPlay, APassReachesTheReceiverItNamesWhoTurnsToItsPoint) {
     const std::map<long, TracedCycle> cycles = tracedCycles(receiver.out());
     if (cycles.empty()) return false;
     const long traced = cycles.rbegin()->first;
-    for (long t : facing)
-      if (const TracedCycle* then = at(cycles, t);
-          t <= traced && then && then->behaviour == StrategicBehavior::ReceiverBall)
+    for (long t : facing) {
+      if (t > traced) break;  // in time order
+      if (const TracedCycle* then = at(cycles, t); then && then->behaviour == StrategicBehavior::ReceiverBall)
         return true;
+    }
     return false;
   };
   int polls = 0;

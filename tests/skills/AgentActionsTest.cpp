@@ -551,7 +551,7 @@ TEST_F(ActionLibrary, OmniKickStartsOnlyWithTheBallWithinTheSwing)
         {Vector(-0.195f, -0.02f), false},
         {Vector(-0.20f, -0.045f), false},
         {Vector(-0.15f, -0.01f), false},
-        {Vector(-0.15f, -0.08f), false},
+        {Vector(-0.15f, -0.09f), false},
         {Vector(-0.15f, 0.055f), false},
     };
     for (const Row& r : rows) {

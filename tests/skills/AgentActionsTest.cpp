@@ -532,7 +532,7 @@ TEST_F(ActionLibrary, OmniKickStartsOnlyFacingTheAim)
 }
 
 // It starts only with the ball (type 0's window) 0.12 to 0.2 m from the
-// torso, at most 0.19 m ahead of it and 0.02 to 0.065 m to its right (the
+// torso, at most 0.19 m ahead of it and 0.02 to 0.08 m to its right (the
 // field frame's +y): nearer it pushes the ball in its stance, farther ahead
 // or off the right foot's middle the swing only grazes it.
 TEST_F(ActionLibrary, OmniKickStartsOnlyWithTheBallWithinTheSwing)

@@ -21,6 +21,11 @@ namespace {
 const float FAR_FROM_GOAL = 15;
 // Half the width of the approach's stance (m).
 const float STANCE_HALF_WIDTH = 0.055f;
+// The creep's longest step sideways and on toward a ball beyond the kick's
+// window (m): the walk carries a step over the next ones, and longer steps
+// overshoot the window or bump the ball.
+const double OMNI_CREEP_SIDE = 0.008;
+const double OMNI_CREEP_ON = 0.01;
 
 // An error in degrees, taking the far side of the circle into account.
 float wrapped(float e)
@@ -255,14 +260,14 @@ void AgentActions::creepIntoOmniWindow(double turn)
         const double rightMin = omniSideways < 0 ? std::max<double>(k.omniKickRightMin, middle - 0.005)
                                                  : k.omniKickRightMin;
         const bool within = ball.y >= rightMin && ball.y <= k.omniKickRightMax;
-        omniSideways = within ? 0 : (ball.y - middle) / 2;
+        omniSideways = within ? 0 : std::clamp((ball.y - middle) / 2, -OMNI_CREEP_SIDE, OMNI_CREEP_SIDE);
         // Ahead: back from a ball short of the window (creeping on pushes it
-        // away), still within it, on toward one beyond it at the creep's
-        // pace only (a longer step's foot bumps the ball).
+        // away), still within it, on toward one beyond it by short steps.
+        const double toMiddle = (ball.x - (k.omniKickNear + k.omniKickAhead) / 2) / 2;
         if (ball.x > k.omniKickAhead)
-            omniForward.reset();
+            omniForward = std::min(toMiddle, OMNI_CREEP_ON);
         else
-            omniForward = ball.length() > k.omniKickNear ? 0 : (ball.x - (k.omniKickNear + k.omniKickAhead) / 2) / 2;
+            omniForward = ball.length() > k.omniKickNear ? 0 : toMiddle;
     }
     creepArrived(turn, omniSideways, omniForward);
 }

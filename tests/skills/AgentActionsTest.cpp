@@ -667,6 +667,48 @@ TEST_F(ActionLibrary, OmniKickCreepStepsTowardTheWindow)
     ws.ballFromTorsoCycle = 0;
 }
 
+// The walk carries a step over the next ones: the creep's steps stay short
+// (8 mm sideways, 10 mm on) however far the ball lies outside the window, or
+// the body overshoots it sideways and its foot bumps a ball ahead. (Type 0's
+// window: 0.12 to 0.19 m ahead, 0.02 to 0.08 m right; its y is to the left.)
+TEST_F(ActionLibrary, OmniKickCreepStepsStayShort)
+{
+    ws.gTime = 10;
+    ws.cycle = 100;
+    actions.mod->robotType = 0;
+    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+    const double limitX = walk.params.minDx, limitY = walk.params.minDy;
+    struct Row {
+        Vector sighting;  // the ball from the torso, +y to my right
+        double ahead, left;
+    } rows[] = {
+        {Vector(0.30f, 0.05f), 0.01, 0},
+        {Vector(0.20f, 0.05f), 0.01, 0},
+        {Vector(0.16f, 0.30f), 0, -0.008},
+        {Vector(0.16f, 0.09f), 0, -0.008},
+        {Vector(0.16f, -0.25f), 0, 0.008},
+        {Vector(0.30f, -0.25f), 0.01, 0.008},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.sighting.x << ", " << r.sighting.y);
+        betweenStepsAt(Vector(-0.15f, -0.055f), 0);
+        walk.transitionLeftFoot.support = false;
+        walk.transitionRightFoot.support = true;
+        ws.ballFromTorsoSeen = r.sighting;
+        ws.ballFromTorsoCycle = ws.cycle;
+        walk.lastDX = walk.lastDY = 0;
+        walk.minDx = walk.params.minDx = -1;
+        walk.minDy = walk.params.minDy = -1;
+        actions.dynamicKickToTarget(Vector(10, 0), false);
+        ASSERT_EQ(actions.currBehavior, actions.bOmniWalkZmp);
+        EXPECT_NEAR(walk.stepSizeX, r.ahead, 1e-4);
+        EXPECT_NEAR(walk.stepSizeY, r.left, 1e-4);
+    }
+    walk.minDx = walk.params.minDx = limitX;
+    walk.minDy = walk.params.minDy = limitY;
+    ws.ballFromTorsoCycle = 0;
+}
+
 // Straight after a creep step back or to the left (away from the ball before
 // the right foot) the body still moves on, and a kick started then falls: the
 // creep judges once more before the kick may start, and after a step to the

@@ -55,7 +55,7 @@ NAMES = ["shift_s", "lift_s", "kick_s", "back_s", "roll", "lift_hip", "lift_knee
          "end_lean", "back_roll_v", "back_v", "back_support_v", "kick_sup_hip", "kick_sup_knee",
          "kick_sup_ankle", "lift_sup_hip", "lift_sup_knee", "lift_sup_ankle", "sup_v"]
 # The shared record in data/.
-START = [0.771, 0.04405, 0.3284, 0.8465, 15.47, 35.48, -83.66, 24.49, 79.59, -5.525, -16.79, 0.02797, -0.4866, 0.5841,
+START = [0.771, 0.064, 0.3284, 0.8465, 15.47, 35.48, -83.66, 24.49, 79.59, -5.525, -16.79, 0.02797, -0.4866, 0.5841,
          -2.916, 0.4593, 7.428, 1.721, 4.414, 2.591, 0, 0, 0, 0, 0, 0, 3]
 # The back phase's speeds of a --start that stops after end_lean.
 BACK_SPEEDS = [2, 3, 2]

@@ -97,6 +97,30 @@ protected:
         actions.dynamicKickToTarget(Vector(10, 0), false);
         return actions.currBehavior == static_cast<Behavior*>(actions.bOmniKick);
     }
+
+    // The step the walk is given at type 0's omnidirectional-kick stance (0.15 m
+    // behind the ball, 0.055 m to its left) with the ball seen at `sighting`
+    // from the torso (+y to my right), `judged` when the step the kick starts
+    // after has just ended. The walk's limits on the change of step are lifted
+    // to read the command; its x is ahead, its y to the left.
+    std::pair<double, double> creepStepFor(Vector sighting, bool judged)
+    {
+        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
+        betweenStepsAt(Vector(-0.15f, -0.055f), 0);
+        walk.transitionLeftFoot.support = !judged;
+        walk.transitionRightFoot.support = judged;
+        ws.ballFromTorsoSeen = sighting;
+        ws.ballFromTorsoCycle = ws.cycle;
+        walk.lastDX = walk.lastDY = 0;
+        walk.minDx = walk.params.minDx = -1;
+        walk.minDy = walk.params.minDy = -1;
+        actions.dynamicKickToTarget(Vector(10, 0), false);
+        walk.minDx = walk.params.minDx = limitX;
+        walk.minDy = walk.params.minDy = limitY;
+        EXPECT_EQ(actions.currBehavior, actions.bOmniWalkZmp);
+        return {walk.stepSizeX, walk.stepSizeY};
+    }
 };
 
 TEST_F(ActionLibrary, HoldsTheSharedPostureState)
@@ -623,15 +647,12 @@ TEST_F(ActionLibrary, OmniKickLastStepsShrinkWithTheWayLeft)
 // to a ball beyond it, back from one short of it (creeping on would push it
 // away), sideways toward one beside it, as judged at the end of the step the
 // kick starts after (the body sways from foot to foot), and holds that step
-// until the next such judgement. (The walk's own limits on the change of step
-// are lifted here to read the command; its y is to the left.)
+// until the next such judgement.
 TEST_F(ActionLibrary, OmniKickCreepStepsTowardTheWindow)
 {
     ws.gTime = 10;
     ws.cycle = 100;
     actions.mod->robotType = 0;
-    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-    const double limitX = walk.params.minDx, limitY = walk.params.minDy;
     struct Row {
         const char* what;
         Vector sighting;  // the ball from the torso, +y to my right
@@ -649,35 +670,23 @@ TEST_F(ActionLibrary, OmniKickCreepStepsTowardTheWindow)
     };
     auto sign = [](double v) { return (v > 1e-4) - (v < -1e-4); };
     for (const Row& r : rows) {
-        betweenStepsAt(Vector(-0.15f, -0.055f), 0);
-        walk.transitionLeftFoot.support = !r.judged;
-        walk.transitionRightFoot.support = r.judged;
-        ws.ballFromTorsoSeen = r.sighting;
-        ws.ballFromTorsoCycle = ws.cycle;
-        walk.lastDX = walk.lastDY = 0;
-        walk.minDx = walk.params.minDx = -1;
-        walk.minDy = walk.params.minDy = -1;
-        actions.dynamicKickToTarget(Vector(10, 0), false);
-        ASSERT_EQ(actions.currBehavior, actions.bOmniWalkZmp) << r.what;
-        EXPECT_EQ(sign(walk.stepSizeX), r.ahead) << r.what;
-        EXPECT_EQ(sign(walk.stepSizeY), r.left) << r.what;
+        SCOPED_TRACE(r.what);
+        const auto [ahead, left] = creepStepFor(r.sighting, r.judged);
+        EXPECT_EQ(sign(ahead), r.ahead);
+        EXPECT_EQ(sign(left), r.left);
     }
-    walk.minDx = walk.params.minDx = limitX;
-    walk.minDy = walk.params.minDy = limitY;
     ws.ballFromTorsoCycle = 0;
 }
 
 // The walk carries a step over the next ones: the creep's steps stay short
 // (8 mm sideways, 10 mm on) however far the ball lies outside the window, or
 // the body overshoots it sideways and its foot bumps a ball ahead. (Type 0's
-// window: 0.12 to 0.19 m ahead, 0.02 to 0.08 m right; its y is to the left.)
+// window: 0.12 to 0.19 m ahead, 0.02 to 0.08 m right.)
 TEST_F(ActionLibrary, OmniKickCreepStepsStayShort)
 {
     ws.gTime = 10;
     ws.cycle = 100;
     actions.mod->robotType = 0;
-    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-    const double limitX = walk.params.minDx, limitY = walk.params.minDy;
     struct Row {
         Vector sighting;  // the ball from the torso, +y to my right
         double ahead, left;
@@ -691,21 +700,10 @@ TEST_F(ActionLibrary, OmniKickCreepStepsStayShort)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.sighting.x << ", " << r.sighting.y);
-        betweenStepsAt(Vector(-0.15f, -0.055f), 0);
-        walk.transitionLeftFoot.support = false;
-        walk.transitionRightFoot.support = true;
-        ws.ballFromTorsoSeen = r.sighting;
-        ws.ballFromTorsoCycle = ws.cycle;
-        walk.lastDX = walk.lastDY = 0;
-        walk.minDx = walk.params.minDx = -1;
-        walk.minDy = walk.params.minDy = -1;
-        actions.dynamicKickToTarget(Vector(10, 0), false);
-        ASSERT_EQ(actions.currBehavior, actions.bOmniWalkZmp);
-        EXPECT_NEAR(walk.stepSizeX, r.ahead, 1e-4);
-        EXPECT_NEAR(walk.stepSizeY, r.left, 1e-4);
+        const auto [ahead, left] = creepStepFor(r.sighting, true);
+        EXPECT_NEAR(ahead, r.ahead, 1e-4);
+        EXPECT_NEAR(left, r.left, 1e-4);
     }
-    walk.minDx = walk.params.minDx = limitX;
-    walk.minDy = walk.params.minDy = limitY;
     ws.ballFromTorsoCycle = 0;
 }
 

@@ -105,6 +105,7 @@ protected:
     // to read the command; its x is ahead, its y to the left.
     std::pair<double, double> creepStepFor(Vector sighting, bool judged)
     {
+        actions.mod->robotType = 0;
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
         const double limitX = walk.params.minDx, limitY = walk.params.minDy;
         betweenStepsAt(Vector(-0.15f, -0.055f), 0);
@@ -652,7 +653,6 @@ TEST_F(ActionLibrary, OmniKickCreepStepsTowardTheWindow)
 {
     ws.gTime = 10;
     ws.cycle = 100;
-    actions.mod->robotType = 0;
     struct Row {
         const char* what;
         Vector sighting;  // the ball from the torso, +y to my right
@@ -686,7 +686,6 @@ TEST_F(ActionLibrary, OmniKickCreepStepsStayShort)
 {
     ws.gTime = 10;
     ws.cycle = 100;
-    actions.mod->robotType = 0;
     struct Row {
         Vector sighting;  // the ball from the torso, +y to my right
         double ahead, left;

@@ -308,22 +308,45 @@ TEST(BallPlay, APassReachesTheReceiverItNamesWhoTurnsToItsPoint) {
 
   // 9's heading against the bearing of the point 5 announced last (the
   // agents' frame is the server's mirrored in y for our side), the
-  // announcement read again every few polls; the moments it faced the point
-  // matched against its trace, which reaches the file in batches.
-  std::vector<long> facing;  // game time (hundredths)
-  double nearestOff = 180;
+  // announcement read again every few polls, and matched against its trace,
+  // which reaches the file in batches. It turns about 50 degrees a second, so
+  // a point behind it takes most of its spell of receiving: it is judged by
+  // facing the point, or by turning toward it through the spell, never away
+  // from it until it faces it once; the spell is cut where 9 nears the point,
+  // whose bearing its walk then swings.
+  struct Sample {
+    long t;  // game time (hundredths)
+    double off, distance;  // degrees off the point's bearing, metres from it
+  };
+  std::vector<Sample> samples;
+  struct Turn {
+    bool closed = false;  // a cycle not receiving followed the spell, or 9 reached the point
+    double first = -1, last = -1, least = 180, turnedAway = 0;  // degrees off
+  };
   // Only moments the trace has reached count: before that, the cycle found
   // for one is an earlier cycle.
-  auto facedWhileReceiving = [&] {
+  auto receiving = [&] {
+    Turn turn;
     const std::map<long, TracedCycle> cycles = tracedCycles(receiver.out());
-    if (cycles.empty()) return false;
+    if (cycles.empty()) return turn;
     const long traced = cycles.rbegin()->first;
-    for (long t : facing) {
+    for (const auto& [t, off, distance] : samples) {
       if (t > traced) break;  // in time order
-      if (const TracedCycle* then = at(cycles, t); then && then->behaviour == StrategicBehavior::ReceiverBall)
-        return true;
+      const TracedCycle* then = at(cycles, t);
+      if (!then) continue;
+      if (then->behaviour != StrategicBehavior::ReceiverBall || distance < 1) {
+        if (turn.first >= 0) {
+          turn.closed = true;
+          break;
+        }
+        continue;
+      }
+      if (turn.first < 0) turn.first = off;
+      if (turn.least >= 30) turn.turnedAway = std::max(turn.turnedAway, off - turn.least);
+      turn.least = std::min(turn.least, off);
+      turn.last = off;
     }
-    return false;
+    return turn;
   };
   int polls = 0;
   server.waitFor(
@@ -333,17 +356,21 @@ TEST(BallPlay, APassReachesTheReceiverItNamesWhoTurnsToItsPoint) {
         const std::optional<Pose> r = poseOf(s, "Left", 9);
         if (!pass || !r) return false;
         const float dx = static_cast<float>(pass->point.x - r->x), dy = static_cast<float>(-pass->point.y - r->y);
-        const double off = std::fabs(GetNormalizeAngleDeg(static_cast<float>(r->heading) - ATan2(dy, dx)));
-        nearestOff = std::min(nearestOff, off);
-        if (off < 30) facing.push_back(std::lround(gameTimeOf(s) * 100));
-        return reread && facedWhileReceiving();
+        samples.push_back({std::lround(gameTimeOf(s) * 100),
+                           std::fabs(GetNormalizeAngleDeg(static_cast<float>(r->heading) - ATan2(dy, dx))),
+                           std::hypot(dx, dy)});
+        return reread && receiving().closed;
       },
       60000);
   server.stop();
   relay.stop();
   for (Process* p : {&passer, &receiver, &goalie, &keeper}) p->wait();
-  EXPECT_TRUE(facedWhileReceiving()) << "9 faced " << facing.size() << " times within 30 degrees of the pass point, "
-                                     << "at best " << nearestOff << " degrees off";
+  const Turn turn = receiving();
+  ASSERT_GE(turn.first, 0) << "9 never received";
+  EXPECT_LT(turn.turnedAway, 25) << "9 turned away from the pass point while receiving";
+  EXPECT_TRUE(turn.least < 30 || turn.last <= turn.first - 90)
+      << "9 began receiving " << turn.first << " degrees off the pass point, came within " << turn.least
+      << " and ended " << turn.last << " off";
 }
 
 }  // namespace

@@ -29,6 +29,8 @@ class AgentActions : public DecisionActions {
 public:
     // Robot types 0 to 4 each have a slot in the per-type tables.
     static constexpr int ROBOT_TYPES = 5;
+    // Within this of a target along both field axes I have arrived (m).
+    static constexpr float ARRIVAL = 0.075f;
     // Loads made at construction: (member name, slot or -1, file).
     struct MotionLoad {
         const char* member;

@@ -190,8 +190,7 @@ void AgentActions::kickToTarget(Vector kickTarget)
         // I stand off it, so that the walk goes on correcting.
         const Vector shootPoint = fromFrame(ball, finalorientation, Vector(-shootDist, 0));
         const Vector centre = fromFrame(ball, finalorientation, Vector(-(minBall + maxBall) / 2, 0));
-        if (isOurDeadBall(pm) && !canKick && std::fabs(shootPoint.x - me.x) < 0.075f &&
-            std::fabs(shootPoint.y - me.y) < 0.075f) {
+        if (isOurDeadBall(pm) && !canKick && withinArrival(shootPoint)) {
             goToTarget(centre + (centre - me), finalorientation, 1.0f, 0.2f, true, 0, 0, false, true, false,
                        Circle(Vector(15, 0), 0), false, false);
             return;
@@ -289,10 +288,16 @@ bool AgentActions::omniKickLastSteps(Vector shoot, Vector ball, float finalorien
     if (!last)
         return false;
     double turn = 7 * GetNormalizeAngleDeg(finalorientation - ws->me->orientation);
+    // Behind the stance and off to its side, with the ball close ahead, steps
+    // on toward the stance push the ball with the foot nearer it, and the
+    // robot follows the ball it pushes: it steps only sideways until it lies
+    // in line with the stance.
+    const Vector off = (shoot - me).rotate(-finalorientation);
+    const Vector to = off.x > 0 && std::fabs(off.y) >= ARRIVAL ? me + Vector(0, off.y).rotate(finalorientation) : shoot;
     if (arrived)
         creepIntoOmniWindow(turn);
     else
-        walkToward(ws->getRelDir(shoot), k.omniLastSpeed * dist / k.omniLastFrom, turn);
+        walkToward(ws->getRelDir(to), k.omniLastSpeed * dist / k.omniLastFrom, turn);
     return true;
 }
 

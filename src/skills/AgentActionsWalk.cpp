@@ -124,7 +124,7 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
 bool AgentActions::withinArrival(Vector target) const
 {
     Vector me = ws->me->position.to2d();
-    return std::fabs(target.x - me.x) < 0.075f && std::fabs(target.y - me.y) < 0.075f;
+    return std::fabs(target.x - me.x) < ARRIVAL && std::fabs(target.y - me.y) < ARRIVAL;
 }
 
 void AgentActions::creepArrived(double turn, double sideways, std::optional<double> forward)

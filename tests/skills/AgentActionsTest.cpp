@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -98,21 +99,24 @@ protected:
         return actions.currBehavior == static_cast<Behavior*>(actions.bOmniKick);
     }
 
-    // The step the walk is given at type 0's omnidirectional-kick stance (0.15 m
-    // behind the ball, 0.055 m to its left) with the ball seen at `sighting`
-    // from the torso (+y to my right), `judged` when the step the kick starts
-    // after has just ended. The walk's limits on the change of step are lifted
-    // to read the command; its x is ahead, its y to the left.
-    std::pair<double, double> creepStepFor(Vector sighting, bool judged)
+    // The step the walk is given toward type 0's omnidirectional kick from
+    // between two steps at `me`, the ball at (0, 0), with the ball seen at
+    // `sighting` from the torso (+y to my right) if given, `judged` when the
+    // step the kick starts after has just ended. The walk's limits on the
+    // change of step are lifted to read the command; its x is ahead, its y to
+    // the left.
+    std::pair<double, double> omniStepFrom(Vector me, bool judged, std::optional<Vector> sighting = std::nullopt)
     {
         actions.mod->robotType = 0;
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
         const double limitX = walk.params.minDx, limitY = walk.params.minDy;
-        betweenStepsAt(Vector(-0.15f, -0.055f), 0);
+        betweenStepsAt(me, 0);
         walk.transitionLeftFoot.support = !judged;
         walk.transitionRightFoot.support = judged;
-        ws.ballFromTorsoSeen = sighting;
-        ws.ballFromTorsoCycle = ws.cycle;
+        if (sighting) {
+            ws.ballFromTorsoSeen = *sighting;
+            ws.ballFromTorsoCycle = ws.cycle;
+        }
         walk.lastDX = walk.lastDY = 0;
         walk.minDx = walk.params.minDx = -1;
         walk.minDy = walk.params.minDy = -1;
@@ -121,6 +125,12 @@ protected:
         walk.minDy = walk.params.minDy = limitY;
         EXPECT_EQ(actions.currBehavior, actions.bOmniWalkZmp);
         return {walk.stepSizeX, walk.stepSizeY};
+    }
+
+    // The same at type 0's stance: 0.15 m behind the ball, 0.055 m to its left.
+    std::pair<double, double> creepStepFor(Vector sighting, bool judged)
+    {
+        return omniStepFrom(Vector(-0.15f, -0.055f), judged, sighting);
     }
 };
 
@@ -641,6 +651,35 @@ TEST_F(ActionLibrary, OmniKickLastStepsShrinkWithTheWayLeft)
         EXPECT_NEAR(walk.stepSizeX / d, share, 0.02 * share);
     }
     walk.minDx = walk.params.minDx = limit;
+}
+
+// Within its last steps but behind the omnidirectional kick's stance (type
+// 0's: 0.15 m behind the ball and 0.055 m to its left) and off to its side,
+// the walk steps only sideways until it lies in line with the stance: steps on
+// toward it push the ball with the foot nearer it. In line with it, it steps
+// on; ahead of it, back.
+TEST_F(ActionLibrary, OmniKickLastStepsGoSidewaysFirstBesideTheStance)
+{
+    ws.gTime = 10;
+    ws.cycle = 100;
+    struct Row {
+        const char* what;
+        Vector me;
+        int ahead;  // the sign of the step ahead
+        int left;   // the sign of the step to the left
+    } rows[] = {
+        {"behind it and right of it", Vector(-0.20f, 0.06f), 0, 1},
+        {"behind it and left of it", Vector(-0.20f, -0.17f), 0, -1},
+        {"behind it, in line with it", Vector(-0.25f, -0.055f), 1, 0},
+        {"ahead of it and right of it", Vector(-0.10f, 0.06f), -1, 1},
+    };
+    auto sign = [](double v) { return (v > 1e-4) - (v < -1e-4); };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const auto [ahead, left] = omniStepFrom(r.me, false);
+        EXPECT_EQ(sign(ahead), r.ahead);
+        EXPECT_EQ(sign(left), r.left);
+    }
 }
 
 // Arrived at the omnidirectional kick's stance (type 0's: 0.15 m behind the

@@ -288,16 +288,17 @@ bool AgentActions::omniKickLastSteps(Vector shoot, Vector ball, float finalorien
     if (!last)
         return false;
     double turn = 7 * GetNormalizeAngleDeg(finalorientation - ws->me->orientation);
+    if (arrived) {
+        creepIntoOmniWindow(turn);
+        return true;
+    }
     // Behind the stance and off to its side, with the ball close ahead, steps
     // on toward the stance push the ball with the foot nearer it, and the
     // robot follows the ball it pushes: it steps only sideways until it lies
     // in line with the stance.
     const Vector off = (shoot - me).rotate(-finalorientation);
     const Vector to = off.x > 0 && std::fabs(off.y) >= ARRIVAL ? me + Vector(0, off.y).rotate(finalorientation) : shoot;
-    if (arrived)
-        creepIntoOmniWindow(turn);
-    else
-        walkToward(ws->getRelDir(to), k.omniLastSpeed * dist / k.omniLastFrom, turn);
+    walkToward(ws->getRelDir(to), k.omniLastSpeed * dist / k.omniLastFrom, turn);
     return true;
 }
 

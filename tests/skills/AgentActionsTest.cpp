@@ -33,6 +33,9 @@ int countPasses(const std::string& batch)
 // A keyframe motion run to its end.
 void finish(SlotBehavior* b) { b->currSlot = static_cast<int>(b->slots.size()); }
 
+// The sign of a step's length, a tenth of a millimetre counting as none.
+int sign(double v) { return (v > 1e-4) - (v < -1e-4); }
+
 } // namespace
 
 class ActionLibrary : public QueryWorld {
@@ -673,7 +676,6 @@ TEST_F(ActionLibrary, OmniKickLastStepsGoSidewaysFirstBesideTheStance)
         {"behind it, in line with it", Vector(-0.25f, -0.055f), 1, 0},
         {"ahead of it and right of it", Vector(-0.10f, 0.06f), -1, 1},
     };
-    auto sign = [](double v) { return (v > 1e-4) - (v < -1e-4); };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const auto [ahead, left] = omniStepFrom(r.me, false);
@@ -707,7 +709,6 @@ TEST_F(ActionLibrary, OmniKickCreepStepsTowardTheWindow)
         {"short of it and left of it", Vector(0.10f, -0.01f), true, -1, 1},
         {"in line with it at the kick's step", Vector(0.24f, 0.045f), true, 1, 0},
     };
-    auto sign = [](double v) { return (v > 1e-4) - (v < -1e-4); };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         const auto [ahead, left] = creepStepFor(r.sighting, r.judged);

@@ -183,8 +183,8 @@ void AgentActions::kickToTarget(Vector kickTarget)
             currBehavior = bOmniWalkPrevCtrl;
             return;
         }
-        // The walk stops within 0.075 m of the shoot point and then only
-        // creeps, which can park me just outside the window; at our set
+        // The walk stops within the arrival box of the shoot point and then
+        // only creeps, which can park me just outside the window; at our set
         // pieces the ball lies still and I would stay parked until the
         // referee drops it. There I aim as far beyond the window's middle as
         // I stand off it, so that the walk goes on correcting.

@@ -96,11 +96,19 @@ def record(p):
     return out
 
 
+HEADER = ["# Right-foot kick on the left leg: four phases of time, left and right leg targets (deg),",
+          "# left and right speed limits. Phase k ends at T(k-1) + T(k) from the start (T0 = 0).",
+          "# settle: seconds on both feet in the last phase's stance before phase 1."]
+
+
 def write_record(path, p):
+    """Writes the record; one it replaces keeps its comment lines (which types use it, why)."""
+    header = HEADER
+    if os.path.exists(path):
+        with open(path) as f:
+            header = [l for l in f.read().split("\n") if l.startswith("#")] or HEADER
     with open(path, "w") as f:
-        f.write("# Right-foot kick on the left leg: four phases of time, left and right leg targets (deg),\n")
-        f.write("# left and right speed limits. Phase k ends at T(k-1) + T(k) from the start (T0 = 0).\n")
-        f.write("# settle: seconds on both feet in the last phase's stance before phase 1.\n")
+        f.write("".join(l + "\n" for l in header))
         f.write("settle %.4g\n" % p[15])
         f.write(" ".join("%.4g" % v for v in record(p)) + "\n")
 

@@ -31,6 +31,7 @@ import os
 import random
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -124,7 +125,19 @@ class Server:
     def start(self):
         self.proc = subprocess.Popen([self.launcher, self.mode, str(self.port), str(self.mport)], stdout=self.log,
                                      stderr=self.log, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
+        # Several servers starting at once on a busy machine take longer than
+        # a fixed wait, and runs sent before the ports open come back empty:
+        # wait for the monitor port (it opens with the agent port), at most
+        # a minute.
         time.sleep(2)
+        deadline = time.time() + 60
+        while self.running() and time.time() < deadline:
+            try:
+                socket.create_connection(("127.0.0.1", self.mport), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.5)
+        time.sleep(0.5)
 
     def running(self):
         return self.proc is not None and self.proc.poll() is None

@@ -103,12 +103,12 @@ HEADER = ["# Right-foot kick on the left leg: four phases of time, left and righ
 
 def write_record(path, p):
     """Writes the record; one it replaces keeps its comment lines (which types use it, why)."""
-    header = HEADER
+    header = []
     if os.path.exists(path):
         with open(path) as f:
-            header = [l for l in f.read().split("\n") if l.startswith("#")] or HEADER
+            header = [l for l in f.read().split("\n") if l.startswith("#")]
     with open(path, "w") as f:
-        f.write("".join(l + "\n" for l in header))
+        f.write("".join(l + "\n" for l in header or HEADER))
         f.write("settle %.4g\n" % p[15])
         f.write(" ".join("%.4g" % v for v in record(p)) + "\n")
 

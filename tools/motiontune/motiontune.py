@@ -126,10 +126,9 @@ class Server:
         self.proc = subprocess.Popen([self.launcher, self.mode, str(self.port), str(self.mport)], stdout=self.log,
                                      stderr=self.log, preexec_fn=lambda: signal.signal(signal.SIGINT, signal.SIG_DFL))
         # Several servers starting at once on a busy machine take longer than
-        # a fixed wait, and runs sent before the ports open come back empty:
+        # any fixed wait, and runs sent before the ports open come back empty:
         # wait for the monitor port (it opens with the agent port), at most
         # a minute.
-        time.sleep(2)
         deadline = time.time() + 60
         while self.running() and time.time() < deadline:
             try:

@@ -50,8 +50,9 @@ READY = pose(legs(27, -61, 34), arms(-90, 8, -80, -17))
 GETUP_END = pose(legs(27, -61, 34), arms(7, 8, -80, -17))
 
 
-# The rise of types 1 and 3 from the back: type 1's last key frames (type 3
-# has its own crouch, then the last one) and the seconds to the stance.
+# The rise of types 1 and 3 from the back: the last key frames (type 3 has
+# its own crouch, then the last one) and the seconds to the stance (type 1
+# takes the last two a quarter quicker and the stance sooner).
 _BACK_RISE = [[0.183, 63.1, -101, 68, 60.8, 7, -19.3, -73.3],
               [0.49, 54.1, -99.4, 68.5, 43.1, 6.9, -12.3, -59.5],
               [0.317, 38.9, -77.7, 39.4, 42.8, 5.3, -24.6, -13.8],
@@ -83,8 +84,10 @@ _FRONT_UP = [[0.25, 90, -40, 40, -10, 10, -5, -20],
 GETUP = {
     # Face down: types 1 and 3 rise through the squat (_FRONT_UP) in 2.6 s,
     # types 0 and 2 the same 10 % quicker (2.3 s). Type 3 lifts the seat
-    # out of the squat more slowly (2.7 s): after some landings its chest
-    # came up late, and it ended the rise on its toes and tipped forward.
+    # out of the squat more slowly: after some landings its chest came up
+    # late, and it ended the rise on its toes and tipped forward. It takes
+    # the last two frames a quarter quicker and half the time to the stance
+    # (2.4 s); a quicker fold or lift lost more landings.
     # Type 4's free toes fold in that squat and leave it on its toes, so it
     # rises directly: the arms swing down from overhead and push the chest up
     # while the hips bend, so that the hips rise with the head low (hands and
@@ -99,7 +102,8 @@ GETUP = {
     "front": {
         "T0": [[round(f[0] * 0.9, 3), *f[1:]] for f in _FRONT_UP[:-1]] + [round(_FRONT_UP[-1] * 0.9, 3)],
         "T1": _FRONT_UP,
-        "T3": _FRONT_UP[:3] + [[0.55, *_FRONT_UP[3][1:]]] + _FRONT_UP[4:],
+        "T3": _FRONT_UP[:3] + [[0.55, *_FRONT_UP[3][1:]], [0.3, *_FRONT_UP[4][1:]],
+                               [0.225, *_FRONT_UP[5][1:]], 0.15],
         "T4": [[0.078, 84.9, -12.3, 15.1, 52.4, 22.5, -3, -21.7, 13.9],
                [0.365, 94.4, -36.1, 8.1, 4.1, 13, -15.4, -59, 1.3],
                [0.183, 79.4, -47.4, 31.3, 48.7, 14.6, -10.7, -66.2, -16.4],
@@ -152,12 +156,14 @@ GETUP = {
         # the shins further forward, and keep the shins there while the torso
         # comes up, so that the weight does not run ahead of the feet
         # (_BACK_RISE; type 3 crouches with the hips a little more bent).
+        # Type 1 rises from the crouch to the stance quicker (2.4 s in all);
+        # a shorter lie or a quicker fold lost landings.
         "T1": [[0.55, 12, -9, 11.8, -72, 1.1, -11.3, 0.1],
                [0.22, 77.1, -18.9, 21.6, -86.1, 29.4, -26.8, -26],
                [0.349, 101.3, -125.1, 64, 55.5, 28.2, -23.4, -79.2],
                [0.127, 82.1, -118.1, 57.7, 93.6, 14.3, -17.8, -71.3],
                [0.113, 72.1, -117, 65.2, 95, 23.8, -7.8, -70.8],
-               *_BACK_RISE],
+               _BACK_RISE[0], [0.367, *_BACK_RISE[1][1:]], [0.238, *_BACK_RISE[2][1:]], 0.229],
         "T3": [[0.438, 11.7, -9.4, 16.3, -78.4, 4.4, -6.2, -2.4],
                [0.19, 74.4, -21.9, 25.2, -84, 29.8, -31.7, -21.9],
                [0.352, 99.3, -122.1, 61.9, 45.5, 26.8, -22.5, -84.7],

@@ -287,7 +287,7 @@ bool AgentActions::omniKickLastSteps(Vector shoot, Vector ball, float finalorien
     }
     if (!last)
         return false;
-    double turn = 7 * GetNormalizeAngleDeg(finalorientation - ws->me->orientation);
+    double turn = TURN_GAIN * GetNormalizeAngleDeg(finalorientation - ws->me->orientation);
     if (arrived) {
         creepIntoOmniWindow(turn);
         return true;

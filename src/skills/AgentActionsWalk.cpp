@@ -99,7 +99,7 @@ void AgentActions::goToTarget(Vector finalTarget, float dir, float curve, float 
 void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float speedatTarg, bool relface,
                                 float relFaceOri, float globalFaceOri)
 {
-    float angleMult = ws->game->playmode == QUORVEL_KICKOFF ? 1 : 7;
+    float angleMult = ws->game->playmode == QUORVEL_KICKOFF ? 1 : TURN_GAIN;
     Vector me = ws->me->position.to2d();
     float myOri = ws->me->orientation;
     float dist = me.getDistanceTo(finalTarget);

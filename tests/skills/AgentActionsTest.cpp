@@ -881,6 +881,41 @@ TEST_F(ActionLibrary, ArrivalCreepsAndAllowsTheDynamicKickForTwoSeconds)
     }
 }
 
+// The walk turns about a period times the command a step and follows a
+// command a step late: a step that turned by more than the heading error left
+// would swing the heading from side to side. Toward a far point a small
+// error is turned by a share of itself a step with every robot type's walk,
+// and at our kick-off by a smaller share.
+TEST_F(ActionLibrary, WalkingToAPointTurnsByAShareOfTheHeadingErrorAStep)
+{
+    place(ws.me, Vector(0, 0));
+    ws.myPos = Vector(0, 0);
+    ws.me->orientation = 0;
+    setBall(Vector(-10, -5));
+    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+    const OptParams kept = walk.params;
+    struct Row {
+        int playMode;
+        double least, most;  // the step's turn per degree of error
+    } rows[] = {{PLAY_ON, 0.35, 0.65}, {QUORVEL_KICKOFF, 0.15, 0.35}};
+    for (int type = 0; type < AgentActions::ROBOT_TYPES; ++type) {
+        std::string error;
+        ASSERT_TRUE(OmniWalkZMP::readParams(OmniWalkZMP::paramsPath(type), walk.params, error)) << error;
+        for (const Row& r : rows) {
+            ws.game->playmode = r.playMode;
+            for (float e : {2.0f, 5.0f, -5.0f}) {
+                SCOPED_TRACE("type " + std::to_string(type) + ", play mode " + std::to_string(r.playMode) +
+                             ", error " + std::to_string(e));
+                run(actions.bOmniWalkZmp);
+                actions.moveToTarget(Vector(5, 0), Vector(5, 0), 0, false, 0, e);
+                EXPECT_GE(std::fabs(walk.thetaStep), r.least * std::fabs(e));
+                EXPECT_LE(std::fabs(walk.thetaStep), r.most * std::fabs(e));
+            }
+        }
+    }
+    walk.params = kept;
+}
+
 // The world model's field frame is the team frame mirrored in y, so a point
 // at +y lies to the robot's right. The walk's own commands are in the body's
 // sense (on the server, a positive vTheta turns left and a positive vY steps

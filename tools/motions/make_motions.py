@@ -50,6 +50,13 @@ READY = pose(legs(27, -61, 34), arms(-90, 8, -80, -17))
 GETUP_END = pose(legs(27, -61, 34), arms(7, 8, -80, -17))
 
 
+def quicker(frames, share):
+    """Get-up key frames (or the bare seconds to the stance) taking share of
+    their seconds."""
+    return [round(f * share, 3) if isinstance(f, (int, float)) else [round(f[0] * share, 3), *f[1:]]
+            for f in frames]
+
+
 # The rise of types 1 and 3 from the back: the last key frames (type 3 has
 # its own crouch, then the last one) and the seconds to the stance (type 1
 # takes the last two a quarter quicker and the stance sooner).
@@ -100,10 +107,10 @@ GETUP = {
     # crouch's length is on an edge: 0.03 s more or less and the torso no
     # longer comes up over the feet.
     "front": {
-        "T0": [[round(f[0] * 0.9, 3), *f[1:]] for f in _FRONT_UP[:-1]] + [round(_FRONT_UP[-1] * 0.9, 3)],
+        "T0": quicker(_FRONT_UP, 0.9),
         "T1": _FRONT_UP,
-        "T3": _FRONT_UP[:3] + [[0.55, *_FRONT_UP[3][1:]], [0.3, *_FRONT_UP[4][1:]],
-                               [0.225, *_FRONT_UP[5][1:]], 0.15],
+        "T3": _FRONT_UP[:3] + [[0.55, *_FRONT_UP[3][1:]]] + quicker(_FRONT_UP[4:6], 0.75) +
+              quicker(_FRONT_UP[6:], 0.5),
         "T4": [[0.078, 84.9, -12.3, 15.1, 52.4, 22.5, -3, -21.7, 13.9],
                [0.365, 94.4, -36.1, 8.1, 4.1, 13, -15.4, -59, 1.3],
                [0.183, 79.4, -47.4, 31.3, 48.7, 14.6, -10.7, -66.2, -16.4],
@@ -163,7 +170,7 @@ GETUP = {
                [0.349, 101.3, -125.1, 64, 55.5, 28.2, -23.4, -79.2],
                [0.127, 82.1, -118.1, 57.7, 93.6, 14.3, -17.8, -71.3],
                [0.113, 72.1, -117, 65.2, 95, 23.8, -7.8, -70.8],
-               _BACK_RISE[0], [0.367, *_BACK_RISE[1][1:]], [0.238, *_BACK_RISE[2][1:]], 0.229],
+               _BACK_RISE[0], *quicker(_BACK_RISE[1:3], 0.75), *quicker(_BACK_RISE[3:], 0.6)],
         "T3": [[0.438, 11.7, -9.4, 16.3, -78.4, 4.4, -6.2, -2.4],
                [0.19, 74.4, -21.9, 25.2, -84, 29.8, -31.7, -21.9],
                [0.352, 99.3, -122.1, 61.9, 45.5, 26.8, -22.5, -84.7],

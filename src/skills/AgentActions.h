@@ -31,10 +31,11 @@ public:
     static constexpr int ROBOT_TYPES = 5;
     // Within this of a target along both field axes I have arrived (m).
     static constexpr float ARRIVAL = 0.075f;
-    // Turn command of the walk to a target per degree of heading error. The
+    // Turn command of the walks to a target per degree of heading error. The
     // walk turns about a period times the command a step and follows a
     // command a step late: at 7 the heading swung 15 to 30 degrees either
-    // side of the one asked for, half a swing a second.
+    // side of the one asked for, half a swing a second (at 8, the straight
+    // walks' gain, twice as far as at 2).
     static constexpr float TURN_GAIN = 2;
     // Loads made at construction: (member name, slot or -1, file).
     struct MotionLoad {

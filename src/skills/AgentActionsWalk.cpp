@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -17,6 +18,12 @@ namespace {
 const double MAX_TURN = 75;
 // A creep forward at the target.
 const double CREEP = 0.03;
+// Toward a point to stand on, the walk slows from this far (m): it sheds
+// speed only a little a step and ran past by 0.2 m and back for seconds.
+const float STOP_SLOWING = 0.5f;
+// Standing on such a point, a step goes a quarter of the way to its middle,
+// at most this far (m): the own position wanders a few cm from cycle to cycle.
+const double CENTRE_STEP = 0.01;
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 
@@ -108,14 +115,27 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
                                  GetNormalizeAngleDeg((nextTempTarget - me).getDirection() - myOri) - relFaceOri)
                            : GetNormalizeAngleDeg(globalFaceOri - myOri);
     PotentialFields fields;
-    float k = fields.reductionVelAtt(dist, speedatTarg);
+    // A point to stand on is closed in on slowly to the end: stopping dead
+    // 0.15 m short left the robot there, short of its arrival box.
+    const bool standOn = speedatTarg == 0;
+    float k = fields.reductionVelAtt(standOn ? std::max(dist, 0.16f) : dist, speedatTarg);
+    if (standOn)
+        k *= std::min(1.0f, dist / STOP_SLOWING);
     if ((dist > 3.5f || ws->ball->position.to2d().getDistanceTo(me) < 0.5f) && std::fabs(angle) > 90)
         k = 0.2f;
-    if (fields.checkProx())
+    const bool keepOff = fields.checkProx();
+    if (keepOff)
         k = 0;
     float aux = GetNormalizeAngleDeg((finalTarget - me).getDirection() - myOri);
     if (withinArrival(finalTarget) && aux < 5) {
-        creepArrived(0);
+        if (!standOn || keepOff) {
+            creepArrived(0);
+            return;
+        }
+        // Creeping on walks off the point: step onto its middle instead.
+        const Vector off = (finalTarget - me).rotate(-myOri);
+        creepArrived(angleMult * angle, std::clamp<double>(off.y / 4, -CENTRE_STEP, CENTRE_STEP),
+                     std::clamp<double>(off.x / 4, -CENTRE_STEP, CENTRE_STEP));
         return;
     }
     walkToward(walkOri, k, angleMult * angle);
@@ -209,7 +229,7 @@ void AgentActions::gotoPointDesperate(Vector target)
     if (velocity.length() > 0)
         velocity = velocity.normalize();
     velocity.rotate(-myOri);
-    ZMPWalkOmniCall(velocity.x * 0.6, -velocity.y * 0.6, 8 * angle);
+    ZMPWalkOmniCall(velocity.x * 0.6, -velocity.y * 0.6, TURN_GAIN * angle);
 }
 
 void AgentActions::backDesperate(Vector target)
@@ -221,10 +241,10 @@ void AgentActions::backDesperate(Vector target)
     if (target.getDistanceTo(me) >= 0.125f) {
         Vector velocity = (target - me).normalize();
         velocity.rotate(-myOri);
-        ZMPWalkOmniCall(velocity.x * 0.5, -velocity.y * 0.5, -8 * angle);
+        ZMPWalkOmniCall(velocity.x * 0.5, -velocity.y * 0.5, -TURN_GAIN * angle);
     } else {
         Vector ball = ws->ball->position.to2d();
-        ZMPWalkOmniCall(CREEP, 0, 8 * GetNormalizeAngleDeg((ball - me).getDirection() - myOri));
+        ZMPWalkOmniCall(CREEP, 0, TURN_GAIN * GetNormalizeAngleDeg((ball - me).getDirection() - myOri));
     }
 }
 

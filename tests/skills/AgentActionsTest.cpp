@@ -885,7 +885,8 @@ TEST_F(ActionLibrary, ArrivalCreepsAndAllowsTheDynamicKickForTwoSeconds)
 // command a step late: a step that turned by more than the heading error left
 // would swing the heading from side to side. Toward a far point a small
 // error is turned by a share of itself a step with every robot type's walk,
-// and at our kick-off by a smaller share.
+// by the planned walk and the straight walks forward and backward alike, and
+// at our kick-off by the planned walk by a smaller share.
 TEST_F(ActionLibrary, WalkingToAPointTurnsByAShareOfTheHeadingErrorAStep)
 {
     place(ws.me, Vector(0, 0));
@@ -894,26 +895,74 @@ TEST_F(ActionLibrary, WalkingToAPointTurnsByAShareOfTheHeadingErrorAStep)
     setBall(Vector(-10, -5));
     OmniWalkZMP& walk = *actions.bOmniWalkZmp;
     const OptParams kept = walk.params;
+    // A point 5 m away whose bearing (or, walking backward, whose bearing
+    // from straight behind) is off by e degrees.
+    auto at = [](float deg) { return Vector(5 * std::cos(deg * M_PI / 180), 5 * std::sin(deg * M_PI / 180)); };
     struct Row {
+        const char* walk;
         int playMode;
         double least, most;  // the step's turn per degree of error
-    } rows[] = {{PLAY_ON, 0.35, 0.65}, {QUORVEL_KICKOFF, 0.15, 0.35}};
+    } rows[] = {{"planned", PLAY_ON, 0.35, 0.65},
+                {"planned", QUORVEL_KICKOFF, 0.15, 0.35},
+                {"straight", PLAY_ON, 0.35, 0.65},
+                {"backward", PLAY_ON, 0.35, 0.65}};
     for (int type = 0; type < AgentActions::ROBOT_TYPES; ++type) {
         std::string error;
         ASSERT_TRUE(OmniWalkZMP::readParams(OmniWalkZMP::paramsPath(type), walk.params, error)) << error;
         for (const Row& r : rows) {
             ws.game->playmode = r.playMode;
             for (float e : {2.0f, 5.0f, -5.0f}) {
-                SCOPED_TRACE("type " + std::to_string(type) + ", play mode " + std::to_string(r.playMode) +
-                             ", error " + std::to_string(e));
+                SCOPED_TRACE("type " + std::to_string(type) + ", " + r.walk + " walk, play mode " +
+                             std::to_string(r.playMode) + ", error " + std::to_string(e));
                 run(actions.bOmniWalkZmp);
-                actions.moveToTarget(Vector(5, 0), Vector(5, 0), 0, false, 0, e);
+                if (std::string(r.walk) == "planned")
+                    actions.moveToTarget(Vector(5, 0), Vector(5, 0), 0, false, 0, e);
+                else if (std::string(r.walk) == "straight")
+                    actions.gotoPointDesperate(at(e));
+                else
+                    actions.backDesperate(at(180 - e));
                 EXPECT_GE(std::fabs(walk.thetaStep), r.least * std::fabs(e));
                 EXPECT_LE(std::fabs(walk.thetaStep), r.most * std::fabs(e));
             }
         }
     }
     walk.params = kept;
+}
+
+// A point to stand on (no speed wished for there) is walked to until the
+// arrival box and then stepped onto by short steps; stopping 0.15 m short
+// left the robot outside the box for good, and creeping on walked it off the
+// point. A point to walk through still ends in the creep forward.
+TEST_F(ActionLibrary, APointToStandOnIsClosedInOnAndSteppedOnto)
+{
+    place(ws.me, Vector(0, 0));
+    ws.myPos = Vector(0, 0);
+    ws.me->orientation = 0;
+    setBall(Vector(-10, -5));
+    struct Row {
+        const char* what;
+        Vector target;
+        float speedatTarg;
+        double leastX, mostX;  // the step ahead (m)
+        int side;              // 1 right, -1 left, 0 any
+    } rows[] = {
+        {"0.12 m short walks on", Vector(0.12f, 0), 0, 0.001, 0.13, 0},
+        {"0.04 m short and a little left steps on and left", Vector(0.04f, -0.01f), 0, 0.001, 0.0101, -1},
+        {"0.04 m past and a little left steps back and left", Vector(-0.04f, -0.01f), 0, -0.0101, -0.001, -1},
+        {"just past a point to walk through creeps on", Vector(-0.04f, -0.01f), 0.7f, 0.001, 0.0101, 0},
+    };
+    auto sign = [](double v) { return v > 1e-9 ? 1 : (v < -1e-9 ? -1 : 0); };
+    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        run(actions.bOmniWalkZmp);
+        actions.moveToTarget(r.target, r.target, r.speedatTarg, false, 0, 0);
+        EXPECT_GE(walk.stepSizeX, r.leastX);
+        EXPECT_LE(walk.stepSizeX, r.mostX);
+        if (r.side != 0) {
+            EXPECT_EQ(sign(walk.stepSizeY), r.side * sign(walk.params.dYmult));
+        }
+    }
 }
 
 // The world model's field frame is the team frame mirrored in y, so a point

@@ -146,7 +146,9 @@ class Dive : public LibraryMotion {
 
 class GoTo : public LibraryMotion {
  public:
-  explicit GoTo(double metres) : metres_(metres) {}
+  // desperate: gotoPointDesperate toward a point `bearing` degrees left of
+  // the start heading, the caller standing once within 0.3 m of it.
+  GoTo(double metres, bool desperate, double bearing) : metres_(metres), desperate_(desperate), bearing_(bearing) {}
 
   void settle() override {
     actions_.ZMPWalkOmniCall(0, 0, 0);
@@ -154,7 +156,7 @@ class GoTo : public LibraryMotion {
   }
 
   void begin(Truth&, const BodyPose& start) override {
-    const double h = start.heading * M_PI / 180.0;
+    const double h = (start.heading + bearing_) * M_PI / 180.0;
     targetX_ = start.x + metres_ * std::cos(h);
     targetY_ = start.y + metres_ * std::sin(h);
     heading_ = start.heading;
@@ -170,7 +172,12 @@ class GoTo : public LibraryMotion {
       const double sign = ws.game->side == 2 ? -1.0 : 1.0;
       const Vector target(static_cast<float>(sign * targetX_), static_cast<float>(-sign * targetY_));
       const float face = static_cast<float>(-std::remainder(heading_ + (sign < 0 ? 180.0 : 0.0), 360.0));
-      actions_.goToTarget(target, face, 1.0f, 0, false, 0, face, false, false, false, Circle(), false, false);
+      if (!desperate_)
+        actions_.goToTarget(target, face, 1.0f, 0, false, 0, face, false, false, false, Circle(), false, false);
+      else if (ws.me->position.to2d().getDistanceTo(target) > 0.3f)
+        actions_.gotoPointDesperate(target);
+      else
+        actions_.ZMPWalkOmniCall(0, 0, 0);
     }
     actions_.currBehavior->execute();
   }
@@ -185,6 +192,8 @@ class GoTo : public LibraryMotion {
 
  private:
   double metres_;
+  bool desperate_;
+  double bearing_;
   double targetX_ = 0, targetY_ = 0, heading_ = 0;
 };
 
@@ -206,8 +215,8 @@ std::function<std::unique_ptr<Scenario>(double)> diveScenario(bool left) {
   return [left](double) { return std::make_unique<Dive>(left); };
 }
 
-std::function<std::unique_ptr<Scenario>(double)> gotoScenario() {
-  return [](double metres) { return std::make_unique<GoTo>(metres); };
+std::function<std::unique_ptr<Scenario>(double)> gotoScenario(bool desperate) {
+  return [desperate](double metres) { return std::make_unique<GoTo>(metres, desperate, desperate ? 30 : 0); };
 }
 
 }  // namespace fieldtest

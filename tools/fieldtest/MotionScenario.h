@@ -22,7 +22,8 @@ std::function<std::unique_ptr<Scenario>(double)> superKickApproachScenario(bool 
 // The goalie's dive to the left or the right, then lying still; the run
 // reports which side the robot ends on.
 std::function<std::unique_ptr<Scenario>(double)> diveScenario(bool left);
-// goToTarget to the point `command` metres straight ahead of the start.
-std::function<std::unique_ptr<Scenario>(double)> gotoScenario();
+// goToTarget to the point `command` metres straight ahead of the start, or
+// with desperate gotoPointDesperate to one 30 degrees to the left.
+std::function<std::unique_ptr<Scenario>(double)> gotoScenario(bool desperate);
 
 }  // namespace fieldtest

@@ -99,7 +99,10 @@ const std::vector<ScenarioInfo>& scenarios() {
        Axis::None, 0, "m", -5, 0, 0, superKickApproachScenario(true)},
       {"dive-left", "the goalie's dive to the left", Axis::None, 0, "", -5, 0, 0, diveScenario(true)},
       {"dive-right", "the goalie's dive to the right", Axis::None, 0, "", -5, 0, 0, diveScenario(false)},
-      {"goto", "goToTarget to a point straight ahead", Axis::Forward, 5, "m", -8, 0, 0, gotoScenario()},
+      {"goto", "goToTarget to a point straight ahead", Axis::Forward, 5, "m", -8, 0, 0, gotoScenario(false)},
+      {"goto-desperate",
+       "gotoPointDesperate to a point 30 deg left of straight ahead, standing once within 0.3 m of it",
+       Axis::None, 5, "m", -8, 0, 0, gotoScenario(true)},
       // kickToTarget as the decision layer calls it, with the agent's gaze.
       {"kick-to-target",
        "kickToTarget: the ball put 1 m ahead, aimed 10 m beyond it, the command (deg) counter-clockwise of "

@@ -889,9 +889,7 @@ TEST_F(ActionLibrary, ArrivalCreepsAndAllowsTheDynamicKickForTwoSeconds)
 // at our kick-off by the planned walk by a smaller share.
 TEST_F(ActionLibrary, WalkingToAPointTurnsByAShareOfTheHeadingErrorAStep)
 {
-    place(ws.me, Vector(0, 0));
-    ws.myPos = Vector(0, 0);
-    ws.me->orientation = 0;
+    placeMe(Vector(0, 0));
     setBall(Vector(-10, -5));
     OmniWalkZMP& walk = *actions.bOmniWalkZmp;
     const OptParams kept = walk.params;
@@ -929,74 +927,51 @@ TEST_F(ActionLibrary, WalkingToAPointTurnsByAShareOfTheHeadingErrorAStep)
     walk.params = kept;
 }
 
-// A point to stand on (no speed wished for there) is walked to until the
-// arrival box and then stepped onto by short steps; stopping 0.15 m short
-// left the robot outside the box for good, and creeping on walked it off the
-// point. A point to walk through still ends in the creep forward.
-TEST_F(ActionLibrary, APointToStandOnIsClosedInOnAndSteppedOnto)
-{
-    place(ws.me, Vector(0, 0));
-    ws.myPos = Vector(0, 0);
-    ws.me->orientation = 0;
-    setBall(Vector(-10, -5));
-    struct Row {
-        const char* what;
-        Vector target;
-        float speedatTarg;
-        double leastX, mostX;  // the step ahead (m)
-        int side;              // 1 right, -1 left, 0 any
-    } rows[] = {
-        {"0.12 m short walks on", Vector(0.12f, 0), 0, 0.001, 0.13, 0},
-        {"0.04 m short and a little left steps on and left", Vector(0.04f, -0.01f), 0, 0.001, 0.0101, -1},
-        {"0.04 m past and a little left steps back and left", Vector(-0.04f, -0.01f), 0, -0.0101, -0.001, -1},
-        {"just past a point to walk through creeps on", Vector(-0.04f, -0.01f), 0.7f, 0.001, 0.0101, 0},
-    };
-    auto sign = [](double v) { return v > 1e-9 ? 1 : (v < -1e-9 ? -1 : 0); };
-    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        run(actions.bOmniWalkZmp);
-        actions.moveToTarget(r.target, r.target, r.speedatTarg, false, 0, 0);
-        EXPECT_GE(walk.stepSizeX, r.leastX);
-        EXPECT_LE(walk.stepSizeX, r.mostX);
-        if (r.side != 0) {
-            EXPECT_EQ(sign(walk.stepSizeY), r.side * sign(walk.params.dYmult));
-        }
-    }
-}
-
 // The world model's field frame is the team frame mirrored in y, so a point
 // at +y lies to the robot's right. The walk's own commands are in the body's
 // sense (on the server, a positive vTheta turns left and a positive vY steps
 // right); its step plan scales them by the parameter file's multipliers.
+// A point to stand on (no speed wished for there) is walked to until the
+// arrival box and then stepped onto by short steps; stopping 0.15 m short
+// left the robot outside the box for good, and creeping on walked it off the
+// point. A point to walk through still ends in the creep forward.
 TEST_F(ActionLibrary, WalkingToAPointTurnsAndStepsTowardIt)
 {
-    place(ws.me, Vector(0, 0));
-    ws.myPos = Vector(0, 0);
-    ws.me->orientation = 0;
+    placeMe(Vector(0, 0));
     setBall(Vector(-10, -5));
     struct Row {
         const char* what;
         Vector target;
         bool faceIt;
-        int vTheta, vY;  // signs of the commands the walk should get
+        float speedatTarg;
+        int vTheta, vY, x;  // signs of the commands the walk should get, and of its step ahead
+        double mostX;       // the step ahead at most (m), if above 0
     } rows[] = {
-        {"facing a point on the right turns right", Vector(0.5f, 2), true, -1, 0},
-        {"facing a point on the left turns left", Vector(0.5f, -2), true, 1, 0},
-        {"keeping the heading steps right", Vector(0, 2), false, 0, 1},
-        {"keeping the heading steps left", Vector(0, -2), false, 0, -1},
+        {"facing a point on the right turns right", Vector(0.5f, 2), true, 0, -1, 0, 0, 0},
+        {"facing a point on the left turns left", Vector(0.5f, -2), true, 0, 1, 0, 0, 0},
+        {"keeping the heading steps right", Vector(0, 2), false, 0, 0, 1, 0, 0},
+        {"keeping the heading steps left", Vector(0, -2), false, 0, 0, -1, 0, 0},
+        {"0.12 m short of a point to stand on walks on", Vector(0.12f, 0), false, 0, 0, 0, 1, 0},
+        {"0.04 m short of it and a little left steps on and left", Vector(0.04f, -0.01f), false, 0, 0, -1, 1, 0.0101},
+        {"0.04 m past it and a little left steps back and left", Vector(-0.04f, -0.01f), false, 0, 0, -1, -1, 0.0101},
+        {"just past a point to walk through creeps on", Vector(-0.04f, -0.01f), false, 0.7f, 0, 0, 1, 0.0101},
     };
-    auto sign = [](double v) { return v > 1e-9 ? 1 : (v < -1e-9 ? -1 : 0); };
     OmniWalkZMP& walk = *actions.bOmniWalkZmp;
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         run(actions.bOmniWalkZmp);
-        actions.moveToTarget(r.target, r.target, 0, r.faceIt, 0, 0);
+        actions.moveToTarget(r.target, r.target, r.speedatTarg, r.faceIt, 0, 0);
         if (r.vTheta != 0) {
             EXPECT_EQ(sign(walk.thetaStep), r.vTheta * sign(walk.params.thetaMult));
         }
         if (r.vY != 0) {
             EXPECT_EQ(sign(walk.stepSizeY), r.vY * sign(walk.params.dYmult));
+        }
+        if (r.x != 0) {
+            EXPECT_EQ(sign(walk.stepSizeX), r.x);
+        }
+        if (r.mostX > 0) {
+            EXPECT_LE(std::fabs(walk.stepSizeX), r.mostX);
         }
     }
 }

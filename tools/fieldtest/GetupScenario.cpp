@@ -25,8 +25,9 @@ const double kPause = 0.75;
 
 class Getup : public Scenario {
  public:
-  Getup(bool front, double vary)
-      : front_(front), vary_(std::fmin(1.0, std::fabs(vary))), actions_(Singleton<AgentActions>::getInstance()) {}
+  // kind: 1 tips onto the front, -1 onto the back, 0 over sideways.
+  Getup(int kind, double vary)
+      : kind_(kind), front_(kind > 0), vary_(std::fmin(1.0, std::fabs(vary))), actions_(Singleton<AgentActions>::getInstance()) {}
 
   void settle() override { playBehavior(actions_, actions_.bZeroWalk); }
 
@@ -95,6 +96,21 @@ class Getup : public Scenario {
   // far ahead of (or behind) the feet.
   void tip() {
     JointControl& jc = Singleton<JointControl>::getInstance();
+    if (kind_ == 0) {
+      // Both legs rolled one way and the ankles the other, one arm raised
+      // and one down: the robot topples over sideways.
+      for (int leg = 0; leg < 2; ++leg) {
+        jc.setJointTarget(Types::ijLlj2 + leg, -35 + 10 * side_);
+        jc.setJointTarget(Types::ijLlj3 + leg, 10 * lean_);
+        jc.setJointTarget(Types::ijLlj4 + leg, 0);
+        jc.setJointTarget(Types::ijLlj5 + leg, 0);
+        jc.setJointTarget(Types::ijLlj6 + leg, 35 - 10 * side_);
+      }
+      jc.setJointTarget(Types::ijLaj1, -90 + 30 * arms_);
+      jc.setJointTarget(Types::ijRaj1, 90 + 30 * arms_);
+      jc.commit();
+      return;
+    }
     for (int leg = 0; leg < 2; ++leg) {
       jc.setJointTarget(Types::ijLlj2 + leg, 8 * side_);
       jc.setJointTarget(Types::ijLlj3 + leg, front_ ? 70 + 15 * lean_ : -25 + 10 * std::fabs(lean_));
@@ -106,6 +122,7 @@ class Getup : public Scenario {
     jc.commit();
   }
 
+  int kind_;
   bool front_;
   double vary_;
   AgentActions& actions_;
@@ -117,8 +134,8 @@ class Getup : public Scenario {
 
 }  // namespace
 
-std::function<std::unique_ptr<Scenario>(double)> getupScenario(bool front) {
-  return [front](double vary) { return std::make_unique<Getup>(front, vary); };
+std::function<std::unique_ptr<Scenario>(double)> getupScenario(int kind) {
+  return [kind](double vary) { return std::make_unique<Getup>(kind, vary); };
 }
 
 }  // namespace fieldtest

@@ -78,11 +78,14 @@ const std::vector<ScenarioInfo>& scenarios() {
       {"kick", "the kick, the ball put at the right foot", Axis::None, 0, "", -5, 0, 0, kickScenario(false)},
       {"walk-kick", "walk up to a ball 0.4 m ahead, then kick", Axis::None, 0, "", -5, 0, 0, kickScenario(true)},
       // Get-ups: tipped onto the front or the back, the robot should stand
-      // again within 3 s of the stop motion's end, 20 of 20 times.
+      // again within 3 s of the stop motion's end, 20 of 20 times; tipped
+      // over sideways it lands anyhow.
       {"getup-front", "tip onto the front, then the library's get-up", Axis::None, 0, "tip variation", -5, 0, 0,
-       getupScenario(true)},
+       getupScenario(1)},
       {"getup-back", "tip onto the back, then the library's get-up", Axis::None, 0, "tip variation", -5, 0, 0,
-       getupScenario(false)},
+       getupScenario(-1)},
+      {"getup-side", "tip over sideways, then the library's get-up", Axis::None, 0, "tip variation", -5, 0, 0,
+       getupScenario(0)},
       // The library's keyframe motions: the super kick should send the ball
       // 8 m within 15 degrees without a fall; the left dive should end on the
       // front, the right dive on the back.

@@ -25,9 +25,9 @@ const double kPause = 0.75;
 
 class Getup : public Scenario {
  public:
-  // kind: 1 tips onto the front, -1 onto the back, 0 over sideways.
-  Getup(int kind, double vary)
-      : kind_(kind), front_(kind > 0), vary_(std::fmin(1.0, std::fabs(vary))), actions_(Singleton<AgentActions>::getInstance()) {}
+  Getup(GetupTip kind, double vary)
+      : kind_(kind), front_(kind == GetupTip::Front), vary_(std::fmin(1.0, std::fabs(vary))),
+        actions_(Singleton<AgentActions>::getInstance()) {}
 
   void settle() override { playBehavior(actions_, actions_.bZeroWalk); }
 
@@ -96,7 +96,21 @@ class Getup : public Scenario {
   // far ahead of (or behind) the feet.
   void tip() {
     JointControl& jc = Singleton<JointControl>::getInstance();
-    if (kind_ == 0) {
+    if (kind_ == GetupTip::BackFromStance) {
+      // The walk's stance, knees bent and arms down, with the ankles turned
+      // toes up: the robot sits down backward as from a fall in the walk.
+      for (int leg = 0; leg < 2; ++leg) {
+        jc.setJointTarget(Types::ijLlj2 + leg, 8 * side_);
+        jc.setJointTarget(Types::ijLlj3 + leg, 27 + 10 * lean_);
+        jc.setJointTarget(Types::ijLlj4 + leg, -61);
+        jc.setJointTarget(Types::ijLlj5 + leg, -30 + 10 * std::fabs(lean_));
+        jc.setJointTarget(Types::ijLlj6 + leg, -8 * side_);
+      }
+      for (int arm = 0; arm < 2; ++arm) jc.setJointTarget(Types::ijLaj1 + arm, 7 + 20 * arms_);
+      jc.commit();
+      return;
+    }
+    if (kind_ == GetupTip::Side) {
       // Both legs rolled one way and the ankles the other, one arm raised
       // and one down: the robot topples over sideways.
       for (int leg = 0; leg < 2; ++leg) {
@@ -122,7 +136,7 @@ class Getup : public Scenario {
     jc.commit();
   }
 
-  int kind_;
+  GetupTip kind_;
   bool front_;
   double vary_;
   AgentActions& actions_;
@@ -134,7 +148,7 @@ class Getup : public Scenario {
 
 }  // namespace
 
-std::function<std::unique_ptr<Scenario>(double)> getupScenario(int kind) {
+std::function<std::unique_ptr<Scenario>(double)> getupScenario(GetupTip kind) {
   return [kind](double vary) { return std::make_unique<Getup>(kind, vary); };
 }
 

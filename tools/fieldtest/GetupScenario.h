@@ -14,7 +14,9 @@
 
 namespace fieldtest {
 
-// kind: 1 tips onto the front, -1 onto the back, 0 over sideways.
-std::function<std::unique_ptr<Scenario>(double)> getupScenario(int kind);
+// How the robot is tipped: onto its front, onto its back, over sideways, or
+// onto its back from the walk's stance (knees bent, arms down).
+enum class GetupTip { Front, Back, Side, BackFromStance };
+std::function<std::unique_ptr<Scenario>(double)> getupScenario(GetupTip kind);
 
 }  // namespace fieldtest

@@ -81,11 +81,13 @@ const std::vector<ScenarioInfo>& scenarios() {
       // again within 3 s of the stop motion's end, 20 of 20 times; tipped
       // over sideways it lands anyhow.
       {"getup-front", "tip onto the front, then the library's get-up", Axis::None, 0, "tip variation", -5, 0, 0,
-       getupScenario(1)},
+       getupScenario(GetupTip::Front)},
       {"getup-back", "tip onto the back, then the library's get-up", Axis::None, 0, "tip variation", -5, 0, 0,
-       getupScenario(-1)},
+       getupScenario(GetupTip::Back)},
+      {"getup-back-stance", "tip onto the back from the walk's stance (knees bent, arms down), then the library's get-up",
+       Axis::None, 0, "tip variation", -5, 0, 0, getupScenario(GetupTip::BackFromStance)},
       {"getup-side", "tip over sideways, then the library's get-up", Axis::None, 0, "tip variation", -5, 0, 0,
-       getupScenario(0)},
+       getupScenario(GetupTip::Side)},
       // The library's keyframe motions: the super kick should send the ball
       // 8 m within 15 degrees without a fall; the left dive should end on the
       // front, the right dive on the back.

@@ -3,15 +3,16 @@
 
 Usage: tools/motiontune/motiontune.py --kind front|back [--type T] [--servers N] [--port P]
            [--monitor-port M] [--evaluations N] [--trials K] [--sigma S] [--time S] [--out FILE]
-           [--start FILE]
+           [--start FILE] [--scenarios LIST] [--mode sync|normal]
 Run from the top of the repository after building (build/tools/fieldtest/fieldtest).
 The motions come from tools/motions/make_motions.py, or from a JSON file given by --start:
 - front, back: the get-up's key frames (GETUP), each [seconds, hip pitch, knee, ankle pitch,
   shoulder pitch, shoulder roll, elbow roll, hip yaw-pitch, hip roll], the last entry the seconds
   to the walk-ready stance;
-  run with the field test's getup-front or getup-back.
+  run with the field test's getup-front or getup-back, or with the scenarios --scenarios names,
+  a candidate's runs taking them in turn (e.g. getup-back,getup-back-stance).
 The super kick has its own tuner, tools/fieldtest/superkicktune.py.
-It starts N rcssserver3d in sync mode on ports P..P+N-1 and M..M+N-1 (via
+It starts N rcssserver3d in sync mode (real time with --mode normal) on ports P..P+N-1 and M..M+N-1 (via
 /work/simspark-conf/run-server.sh, or $MOTION_SERVER), keeps them for the whole search and runs
 each candidate K times (the worst run counts), from scratch copies of data/ that differ only in
 the tuned file. The best motion found goes to FILE as JSON (default KIND-TT.json) after every
@@ -271,18 +272,22 @@ def main():
                     "(counted from 0), keep the other angles as they start")
     ap.add_argument("--tune-frames", type=int, default=0,
                     help="tune only the first N key frames, keep the rest as they start")
+    ap.add_argument("--scenarios",
+                    help="field-test scenarios a candidate's runs take in turn (default getup-KIND), e.g. "
+                    "getup-back,getup-back-stance")
+    ap.add_argument("--mode", choices=["sync", "normal"], default="sync", help="the servers' mode")
     a = ap.parse_args()
     tname = "T%d" % a.type
     frames = json.load(open(a.start)) if a.start else make_motions.getup_frames(a.kind, tname)
     n = len(frames) - 1
     file_name = ("GetupFront" if a.kind == "front" else "GetupBack") + tname
-    scenario = "getup-" + a.kind
+    scenarios = a.scenarios.split(",") if a.scenarios else ["getup-" + a.kind]
     out = a.out or "%s-%s.json" % (a.kind, tname)
     top = os.getcwd()
     tool = os.path.join(top, "build/tools/fieldtest/fieldtest")
     launcher = os.environ.get("MOTION_SERVER", "/work/simspark-conf/run-server.sh")
     servers = Servers(launcher, a.servers, a.port, a.monitor_port,
-                      works=[scratch(os.path.join(top, "data"), "getup") for _ in range(a.servers)])
+                      works=[scratch(os.path.join(top, "data"), "getup") for _ in range(a.servers)], mode=a.mode)
     rng = random.Random()
 
     def evaluate(v):
@@ -294,8 +299,8 @@ def main():
                 extra = (["--trace"] + (["--drop", str(a.drop), "--seed", str(seed)] if a.drop > 0 or a.vary > 0 else [])
                          + (["--command", str(a.vary)] if a.vary > 0 else []))
                 try:
-                    row, trace = field_trial(tool, srv, work, a.type, scenario, a.time, os.path.join(work, "runs.csv"),
-                                             extra)
+                    row, trace = field_trial(tool, srv, work, a.type, scenarios[k % len(scenarios)], a.time,
+                                             os.path.join(work, "runs.csv"), extra)
                     g = float(row[13]) if len(row) > 13 and row[13] else None
                     scores.append(run_score(trace, g, a.speed))
                 except (subprocess.TimeoutExpired, OSError, IndexError, ValueError):

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "physics/AgentModel.h"
+#include "physics/Types.h"
 #include "skills/IKPose.h"
 #include "skills/MDLParser.h"
 #include "skills/OmniDirectionalKick.h"
@@ -76,6 +77,7 @@ std::vector<AgentActions::MotionLoad> AgentActions::motionLoads()
     perType("bGetupFront", "getup", GETUP_FRONT);
     perType("bGetupBack", "getup", GETUP_BACK);
     loads.push_back({"bOpenandCloseArms", -1, "movs/getup/OpenandCloseArms.xml"});
+    loads.push_back({"bLieFlatBack", -1, "movs/zero/LieFlatBack.xml"});
     perType("bGoalKickLeft", "kick", GOAL_KICK_LEFT);
     perType("bGoalKickRight", "kick", GOAL_KICK_RIGHT);
     perType("bSKickLeft", "kick", SUPER_KICK_LEFT);
@@ -94,7 +96,7 @@ AgentActions::AgentActions()
       bOmniMidLevelSkill(nullptr), bOmniWalkZmp(nullptr), bOmniWalkPrevCtrl(nullptr), bOmniKick(nullptr),
       bZeroWalk(nullptr), bZero(nullptr), bStop(nullptr), bGoalieHockey(nullptr), bGoalieHockeyDefend(nullptr),
       bGetupFromHockey(nullptr), bFallLeft(nullptr), bFallRight(nullptr), bGetupFrontTurningRight(nullptr),
-      bGetupFrontTurningLeft(nullptr), bGetupFront{}, bGetupBack{}, bOpenandCloseArms(nullptr), bGoalKickLeft{},
+      bGetupFrontTurningLeft(nullptr), bGetupFront{}, bGetupBack{}, bOpenandCloseArms(nullptr), bLieFlatBack(nullptr), bGoalKickLeft{},
       bGoalKickRight{}, bSKickLeft{}, bSKickRight{}, bStdKickLeft{}, bStdKickRight{}, bIKPose(nullptr),
       presureWalk(true), aState(nullptr), mod(nullptr), shouldDynamickKick(false), lastDynamickKick(0), kickState(0)
 {
@@ -133,6 +135,7 @@ void AgentActions::loadMovs()
                                 : m == "bGetupFrontTurningRight" ? &bGetupFrontTurningRight
                                 : m == "bGetupFrontTurningLeft"  ? &bGetupFrontTurningLeft
                                 : m == "bOpenandCloseArms"       ? &bOpenandCloseArms
+                                : m == "bLieFlatBack"            ? &bLieFlatBack
                                 : m == "bGoalieHockeyDefend"     ? &bGoalieHockeyDefend
                                 : m == "bZero"                   ? &bZero
                                                                  : nullptr;
@@ -170,6 +173,11 @@ bool AgentActions::isGetupMotion(Behavior* b) const
 
 void AgentActions::checkGettingUp()
 {
+    // Lying flat, the get-up from the back follows at once.
+    if (currBehavior == bLieFlatBack && currBehavior->finished()) {
+        currBehavior = bGetupBack[robotType()];
+        currBehavior->init();
+    }
     prevBehavior = currBehavior;
     if (isGetupMotion(currBehavior) && currBehavior->finished()) {
         aState->mRising = false;
@@ -231,9 +239,19 @@ void AgentActions::Getup()
     else if (s == AS_FALLEN_BACK && was(bFallRight))
         startGetup(bGetupFrontTurningLeft, s, false);
     else if (s == AS_FALLEN_BACK)
-        startGetup(bGetupBack[t], AS_RISING_BACK, true);
+        startGetup(kneesBent() ? bLieFlatBack : bGetupBack[t], AS_RISING_BACK, true);
     else if (s == AS_FALLEN_SIDE)
         startGetup(bOpenandCloseArms, AS_RISING_SIDE, true);
+}
+
+bool AgentActions::kneesBent() const
+{
+    // From the walk's stance (knees at -61) the sit-up of the get-up from the
+    // back falls back; from a fall onto the back the knees lie near 0.
+    const float BENT = -30;
+    Joint* l = mod->getJoint(Types::ijLlj4);
+    Joint* r = mod->getJoint(Types::ijRlj4);
+    return l && r && l->getAngle() < BENT && r->getAngle() < BENT;
 }
 
 bool AgentActions::isGettingUpTurning()

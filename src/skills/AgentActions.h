@@ -69,6 +69,9 @@ public:
     SlotBehavior* bGetupFront[ROBOT_TYPES];
     SlotBehavior* bGetupBack[ROBOT_TYPES];
     SlotBehavior* bOpenandCloseArms;
+    // Lying on the back with bent knees (as after a fall in the walk), the
+    // get-up from the back first lies flat with the arms overhead.
+    SlotBehavior* bLieFlatBack;
     SlotBehavior* bGoalKickLeft[ROBOT_TYPES];
     SlotBehavior* bGoalKickRight[ROBOT_TYPES];
     SlotBehavior* bSKickLeft[ROBOT_TYPES];
@@ -162,6 +165,8 @@ private:
     // Whether a get-up may start now (0.75 s since the last one ended).
     bool getupPauseOver() const;
     bool isGetupMotion(Behavior* b) const;
+    // Both knees bent well past a straight leg.
+    bool kneesBent() const;
     void startGetup(SlotBehavior* motion, states state, bool setState);
     bool ballFarFromTheirGoal() const;
     // Starts the omnidirectional kick with the right foot.

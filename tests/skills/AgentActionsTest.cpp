@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "physics/AgentModel.h"
+#include "physics/BodyObject.h"
+#include "physics/Types.h"
 #include "skills/AgentActions.h"
 #include "skills/IKPose.h"
 #include "skills/OmniDirectionalKick.h"
@@ -142,14 +144,14 @@ TEST_F(ActionLibrary, HoldsTheSharedPostureState)
     EXPECT_EQ(actions.aState, &Singleton<AgentState>::getInstance());
 }
 
-TEST_F(ActionLibrary, LoadsFiftyMotionsFromThirtyFiveFiles)
+TEST_F(ActionLibrary, LoadsFiftyOneMotionsFromThirtySixFiles)
 {
     std::vector<AgentActions::MotionLoad> loads = AgentActions::motionLoads();
-    EXPECT_EQ(loads.size(), 50u);
+    EXPECT_EQ(loads.size(), 51u);
     std::set<std::string> files;
     for (const auto& l : loads)
         files.insert(l.file);
-    EXPECT_EQ(files.size(), 35u);
+    EXPECT_EQ(files.size(), 36u);
     EXPECT_EQ(loads.front().file, "movs/zero/ZeroWalkPosition.xml");
     EXPECT_EQ(loads.back().file, "movs/zero/ZeroPosition.xml");
 
@@ -163,7 +165,7 @@ TEST_F(ActionLibrary, LoadsFiftyMotionsFromThirtyFiveFiles)
         {actions.bGoalKickLeft[4], "SuperKickLeftT4"}, {actions.bGoalKickLeft[2], "SGoalKickLeftT2"},
         {actions.bStdKickLeft[2], "New5mKickLeft2ZMPH1"}, {actions.bStdKickRight[0], "New5mKickRight2ZMP"},
         {actions.bFallLeft, "FallToLeft"},          {actions.bZero, "ZeroPosition"},
-        {actions.bOpenandCloseArms, "OpenandCloseArms"},
+        {actions.bOpenandCloseArms, "OpenandCloseArms"}, {actions.bLieFlatBack, "LieFlatBack"},
     };
     for (const Row& r : rows) {
         ASSERT_NE(r.b, nullptr) << r.name;
@@ -230,6 +232,52 @@ TEST_F(ActionLibrary, GetupFitsThePostureAndTheMotionBeforeIt)
     }
     run(actions.bGetupFrontTurningLeft);
     EXPECT_TRUE(actions.isGettingUpTurning());
+}
+
+// A fall in the walk leaves the robot on its back with the knees bent, from
+// where the get-up's sit-up falls back: it first lies flat, then the get-up
+// from the back follows at once, without the pause between two get-ups.
+TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
+{
+    AgentModel& model = *actions.mod;
+    model.initialize(std::string(QV_DATA_DIR) + "/nao.xml");
+    struct Row {
+        const char* what;
+        float left, right;  // knee angles
+        SlotBehavior* motion;
+    } rows[] = {
+        {"both knees bent as in the walk", -61, -61, actions.bLieFlatBack},
+        {"one knee nearly straight", -61, -10, actions.bGetupBack[0]},
+        {"both nearly straight, as after a tip", -5, -5, actions.bGetupBack[0]},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        model.getJoint(Types::ijLlj4)->setAngle(r.left);
+        model.getJoint(Types::ijRlj4)->setAngle(r.right);
+        run(actions.bStop);
+        posture.mRising = false;
+        posture.setAgentState(AS_FALLEN_BACK);
+        actions.Getup();
+        EXPECT_EQ(actions.currBehavior, r.motion);
+        EXPECT_EQ(posture.getAgentState(), AS_RISING_BACK);
+        EXPECT_TRUE(posture.isRising());
+    }
+
+    model.getJoint(Types::ijLlj4)->setAngle(-61);
+    model.getJoint(Types::ijRlj4)->setAngle(-61);
+    run(actions.bStop);
+    posture.setAgentState(AS_FALLEN_BACK);
+    actions.Getup();
+    ws.cTime = 20;
+    ws.lastGetupFinishedTime = 5;
+    finish(actions.bLieFlatBack);
+    actions.checkGettingUp();
+    EXPECT_EQ(actions.currBehavior, actions.bGetupBack[robotType]);
+    EXPECT_TRUE(posture.isRising());
+    EXPECT_TRUE(actions.doGetup());
+    EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 5);
+    for (int id : {Types::ijLlj4, Types::ijRlj4})
+        model.getJoint(id)->setAngle(0);
 }
 
 TEST_F(ActionLibrary, AFallenRobotStopsThenGetsUpAfterThePause)

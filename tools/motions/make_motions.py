@@ -384,6 +384,14 @@ def open_and_close_arms():
     ]
 
 
+def lie_flat_back():
+    """On the back with the knees bent, as after a fall in the walk: the legs
+    straighten and the arms go overhead, the posture a fall onto the back
+    leaves, from which the get-up from the back lifts the chest (from the
+    bent knees its sit-up fell back)."""
+    return [(0.35, pose(legs(-15, 0, -35), arms(-112, 2.4, -90, -13.3)))]
+
+
 def zero_position():
     return [(0.5, {j: 0 for j in range(2, 22)})]
 
@@ -437,6 +445,7 @@ def main(argv):
     write(data, "getup/GetUpFrontTurningRight.xml", "GetUpFrontTurningRight", getup(getup_frames("front", "T0")))
     write(data, "getup/GetUpFrontTurningLeft.xml", "GetUpFrontTurningLeft", getup(getup_frames("back", "T0")))
     write(data, "getup/OpenandCloseArms.xml", "OpenandCloseArms", open_and_close_arms())
+    write(data, "zero/LieFlatBack.xml", "LieFlatBack", lie_flat_back())
     write(data, "goalie/GoalieHockey.xml", "GoalieHockey", goalie_hockey())
     write(data, "goalie/GoalieHockeyDefend.xml", "GoalieHockeyDefend", goalie_defend())
     write(data, "goalie/FallToLeft.xml", "FallToLeft", fall_left())

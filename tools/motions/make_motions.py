@@ -94,7 +94,12 @@ GETUP = {
     # out of the squat more slowly: after some landings its chest came up
     # late, and it ended the rise on its toes and tipped forward. It takes
     # the last two frames a quarter quicker and half the time to the stance
-    # (2.4 s); a quicker fold or lift lost more landings.
+    # (2.4 s); a quicker fold or lift lost more landings. Its arms push
+    # harder in the squat and it lifts with the hips 5 and the ankles 2
+    # degrees less bent: from some landings (turned or rolled) the weight
+    # came back over the feet too slowly, and the robot rose leaning 20 to
+    # 30 degrees on its toes and tipped forward. Twice that change lost
+    # other landings.
     # Type 4's free toes fold in that squat and leave it on its toes, so it
     # rises directly: the arms swing down from overhead and push the chest up
     # while the hips bend, so that the hips rise with the head low (hands and
@@ -109,8 +114,8 @@ GETUP = {
     "front": {
         "T0": quicker(_FRONT_UP, 0.9),
         "T1": _FRONT_UP,
-        "T3": _FRONT_UP[:3] + [[0.55, *_FRONT_UP[3][1:]]] + quicker(_FRONT_UP[4:6], 0.75) +
-              quicker(_FRONT_UP[6:], 0.5),
+        "T3": _FRONT_UP[:3] + [[0.55, 80, -75, 20, -55, 10, -10, -30], [0.3, 50, -65, 26, -15, 8, -13, -15],
+                               [0.225, 30, -62, 30, 0, 8, -15, -5], 0.15],
         "T4": [[0.078, 84.9, -12.3, 15.1, 52.4, 22.5, -3, -21.7, 13.9],
                [0.365, 94.4, -36.1, 8.1, 4.1, 13, -15.4, -59, 1.3],
                [0.183, 79.4, -47.4, 31.3, 48.7, 14.6, -10.7, -66.2, -16.4],

@@ -1,5 +1,6 @@
 #include "planning/PotentialFields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -10,6 +11,10 @@
 #include "world/WorldState.h"
 
 namespace {
+
+// Toward a point to stand on the walk slows from this far (m): it sheds
+// speed only a little a step and ran past by 0.2 m and back for seconds.
+const float STOP_SLOWING = 0.5f;
 
 bool inGoalAreaZone(Vector p) { return (p.x < -13 || p.x > 13) && p.y >= -3 && p.y <= 3; }
 
@@ -136,10 +141,14 @@ float PotentialFields::reductionVelAtt(float dist, float speedatTarg)
     float c = 1.0f;
     if (ws->myPos.getDistanceTo(ws->ballPos) < 2 && ws->me != nullptr && ws->me->getRole().isAttacker())
         c = 0.8f;
-    if (dist <= 0.15f)
+    // A point to stand on is closed in on slowly to the end: stopping dead
+    // 0.15 m short left the robot there, short of its arrival box.
+    if (dist <= 0.15f && speedatTarg != 0)
         c = speedatTarg;
     if (ws->isKick && dist < 0.6f)
         c = 0.5f;
+    if (speedatTarg == 0)
+        c *= std::min(1.0f, dist / STOP_SLOWING);
     return c;
 }
 

@@ -33,7 +33,8 @@ public:
     static float Det2(float x1, float x2, float y1, float y2);
     // Within 3 m of the ball during an opponent's set piece.
     bool checkProx();
-    // Speed factor of the walk at dist from its target.
+    // Speed factor of the walk at dist from its target; with no speed wished
+    // for there, it slows in proportion over the last 0.5 m.
     float reductionVelAtt(float dist, float speedatTarg);
     // A 3 m step from sourcePos: attraction to destPos, repulsion from the
     // standing opponents.

@@ -18,9 +18,6 @@ namespace {
 const double MAX_TURN = 75;
 // A creep forward at the target.
 const double CREEP = 0.03;
-// Toward a point to stand on, the walk slows from this far (m): it sheds
-// speed only a little a step and ran past by 0.2 m and back for seconds.
-const float STOP_SLOWING = 0.5f;
 // Standing on such a point, a step goes a quarter of the way to its middle,
 // at most this far (m): the own position wanders a few cm from cycle to cycle.
 const double CENTRE_STEP = 0.01;
@@ -115,12 +112,7 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
                                  GetNormalizeAngleDeg((nextTempTarget - me).getDirection() - myOri) - relFaceOri)
                            : GetNormalizeAngleDeg(globalFaceOri - myOri);
     PotentialFields fields;
-    // A point to stand on is closed in on slowly to the end: stopping dead
-    // 0.15 m short left the robot there, short of its arrival box.
-    const bool standOn = speedatTarg == 0;
-    float k = fields.reductionVelAtt(standOn ? std::max(dist, 0.16f) : dist, speedatTarg);
-    if (standOn)
-        k *= std::min(1.0f, dist / STOP_SLOWING);
+    float k = fields.reductionVelAtt(dist, speedatTarg);
     if ((dist > 3.5f || ws->ball->position.to2d().getDistanceTo(me) < 0.5f) && std::fabs(angle) > 90)
         k = 0.2f;
     const bool keepOff = fields.checkProx();
@@ -128,7 +120,8 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
         k = 0;
     float aux = GetNormalizeAngleDeg((finalTarget - me).getDirection() - myOri);
     if (withinArrival(finalTarget) && aux < 5) {
-        if (!standOn || keepOff) {
+        // No speed wished for at the point: it is a point to stand on.
+        if (speedatTarg != 0 || keepOff) {
             creepArrived(0);
             return;
         }

@@ -133,6 +133,11 @@ TEST_F(PotentialFieldsTest, ApproachSpeed)
         {false, false, 5, 0.15f, 0.3f, 0.3f},
         {true, true, 1, 0.5f, 0.3f, 0.5f},
         {false, true, 5, 0.6f, 0.3f, 1.0f},
+        // A point to stand on: slower in proportion over the last 0.5 m, not
+        // stopped dead 0.15 m short.
+        {false, false, 5, 1.0f, 0.0f, 1.0f},
+        {false, false, 5, 0.1f, 0.0f, 0.2f},
+        {true, true, 1, 0.25f, 0.0f, 0.25f},
     };
     setBall(Vector(0, 0));
     for (const Case& c : cases) {

@@ -944,26 +944,28 @@ TEST_F(ActionLibrary, WalkingToAPointTurnsByAShareOfTheHeadingErrorAStep)
     // A point 5 m away whose bearing (or, walking backward, whose bearing
     // from straight behind) is off by e degrees.
     auto at = [](float deg) { return Vector(5 * std::cos(deg * M_PI / 180), 5 * std::sin(deg * M_PI / 180)); };
+    enum Walk { PLANNED, STRAIGHT, BACKWARD };
+    const char* const names[] = {"planned", "straight", "backward"};
     struct Row {
-        const char* walk;
+        Walk walk;
         int playMode;
         double least, most;  // the step's turn per degree of error
-    } rows[] = {{"planned", PLAY_ON, 0.35, 0.65},
-                {"planned", QUORVEL_KICKOFF, 0.15, 0.35},
-                {"straight", PLAY_ON, 0.35, 0.65},
-                {"backward", PLAY_ON, 0.35, 0.65}};
+    } rows[] = {{PLANNED, PLAY_ON, 0.35, 0.65},
+                {PLANNED, QUORVEL_KICKOFF, 0.15, 0.35},
+                {STRAIGHT, PLAY_ON, 0.35, 0.65},
+                {BACKWARD, PLAY_ON, 0.35, 0.65}};
     for (int type = 0; type < AgentActions::ROBOT_TYPES; ++type) {
         std::string error;
         ASSERT_TRUE(OmniWalkZMP::readParams(OmniWalkZMP::paramsPath(type), walk.params, error)) << error;
         for (const Row& r : rows) {
             ws.game->playmode = r.playMode;
             for (float e : {2.0f, 5.0f, -5.0f}) {
-                SCOPED_TRACE("type " + std::to_string(type) + ", " + r.walk + " walk, play mode " +
+                SCOPED_TRACE("type " + std::to_string(type) + ", " + names[r.walk] + " walk, play mode " +
                              std::to_string(r.playMode) + ", error " + std::to_string(e));
                 run(actions.bOmniWalkZmp);
-                if (std::string(r.walk) == "planned")
+                if (r.walk == PLANNED)
                     actions.moveToTarget(Vector(5, 0), Vector(5, 0), 0, false, 0, e);
-                else if (std::string(r.walk) == "straight")
+                else if (r.walk == STRAIGHT)
                     actions.gotoPointDesperate(at(e));
                 else
                     actions.backDesperate(at(180 - e));

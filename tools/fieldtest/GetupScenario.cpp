@@ -26,7 +26,7 @@ const double kPause = 0.75;
 class Getup : public Scenario {
  public:
   Getup(GetupTip kind, double vary)
-      : kind_(kind), front_(kind == GetupTip::Front), vary_(std::fmin(1.0, std::fabs(vary))),
+      : kind_(kind), vary_(std::fmin(1.0, std::fabs(vary))),
         actions_(Singleton<AgentActions>::getInstance()) {}
 
   void settle() override { playBehavior(actions_, actions_.bZeroWalk); }
@@ -92,52 +92,49 @@ class Getup : public Scenario {
   enum class Stage { Tip, Down };
 
 
-  // Straight legs with the hips and ankles turned so that the torso leans
-  // far ahead of (or behind) the feet.
-  void tip() {
-    JointControl& jc = Singleton<JointControl>::getInstance();
-    if (kind_ == GetupTip::BackFromStance) {
+  // The tip's posture: both legs alike (hip roll, hip pitch, knee, ankle
+  // pitch, ankle roll) and each arm's shoulder pitch.
+  struct Tip {
+    double roll, hip, knee, ankle, ankleRoll, leftArm, rightArm;
+  };
+
+  Tip tipPosture() const {
+    const double lean = std::fabs(lean_);
+    switch (kind_) {
+      // Straight legs with the hips and ankles turned so that the torso leans
+      // far ahead of (or behind) the feet.
+      case GetupTip::Front:
+        return {8 * side_, 70 + 15 * lean_, 0, 30 + 10 * lean_, -8 * side_, 90 + 30 * arms_, 90 + 30 * arms_};
+      case GetupTip::Back:
+        return {8 * side_, -25 + 10 * lean, 0, -45 + 10 * lean, -8 * side_, -90 + 30 * arms_, -90 + 30 * arms_};
       // The walk's stance, knees bent and arms down, with the ankles turned
       // toes up: the robot sits down backward as from a fall in the walk.
-      for (int leg = 0; leg < 2; ++leg) {
-        jc.setJointTarget(Types::ijLlj2 + leg, 8 * side_);
-        jc.setJointTarget(Types::ijLlj3 + leg, 27 + 10 * lean_);
-        jc.setJointTarget(Types::ijLlj4 + leg, -61);
-        jc.setJointTarget(Types::ijLlj5 + leg, -30 + 10 * std::fabs(lean_));
-        jc.setJointTarget(Types::ijLlj6 + leg, -8 * side_);
-      }
-      for (int arm = 0; arm < 2; ++arm) jc.setJointTarget(Types::ijLaj1 + arm, 7 + 20 * arms_);
-      jc.commit();
-      return;
-    }
-    if (kind_ == GetupTip::Side) {
+      case GetupTip::BackFromStance:
+        return {8 * side_, 27 + 10 * lean_, -61, -30 + 10 * lean, -8 * side_, 7 + 20 * arms_, 7 + 20 * arms_};
       // Both legs rolled one way and the ankles the other, one arm raised
       // and one down: the robot topples over sideways.
-      for (int leg = 0; leg < 2; ++leg) {
-        jc.setJointTarget(Types::ijLlj2 + leg, -35 + 10 * side_);
-        jc.setJointTarget(Types::ijLlj3 + leg, 10 * lean_);
-        jc.setJointTarget(Types::ijLlj4 + leg, 0);
-        jc.setJointTarget(Types::ijLlj5 + leg, 0);
-        jc.setJointTarget(Types::ijLlj6 + leg, 35 - 10 * side_);
-      }
-      jc.setJointTarget(Types::ijLaj1, -90 + 30 * arms_);
-      jc.setJointTarget(Types::ijRaj1, 90 + 30 * arms_);
-      jc.commit();
-      return;
+      case GetupTip::Side:
+        break;
     }
+    return {-35 + 10 * side_, 10 * lean_, 0, 0, 35 - 10 * side_, -90 + 30 * arms_, 90 + 30 * arms_};
+  }
+
+  void tip() {
+    JointControl& jc = Singleton<JointControl>::getInstance();
+    const Tip t = tipPosture();
     for (int leg = 0; leg < 2; ++leg) {
-      jc.setJointTarget(Types::ijLlj2 + leg, 8 * side_);
-      jc.setJointTarget(Types::ijLlj3 + leg, front_ ? 70 + 15 * lean_ : -25 + 10 * std::fabs(lean_));
-      jc.setJointTarget(Types::ijLlj4 + leg, 0);
-      jc.setJointTarget(Types::ijLlj5 + leg, front_ ? 30 + 10 * lean_ : -45 + 10 * std::fabs(lean_));
-      jc.setJointTarget(Types::ijLlj6 + leg, -8 * side_);
+      jc.setJointTarget(Types::ijLlj2 + leg, t.roll);
+      jc.setJointTarget(Types::ijLlj3 + leg, t.hip);
+      jc.setJointTarget(Types::ijLlj4 + leg, t.knee);
+      jc.setJointTarget(Types::ijLlj5 + leg, t.ankle);
+      jc.setJointTarget(Types::ijLlj6 + leg, t.ankleRoll);
     }
-    for (int arm = 0; arm < 2; ++arm) jc.setJointTarget(Types::ijLaj1 + arm, (front_ ? 90 : -90) + 30 * arms_);
+    jc.setJointTarget(Types::ijLaj1, t.leftArm);
+    jc.setJointTarget(Types::ijRaj1, t.rightArm);
     jc.commit();
   }
 
   GetupTip kind_;
-  bool front_;
   double vary_;
   AgentActions& actions_;
   Truth* truth_ = nullptr;

@@ -146,9 +146,9 @@ class Dive : public LibraryMotion {
 
 class GoTo : public LibraryMotion {
  public:
-  // desperate: gotoPointDesperate toward a point `bearing` degrees left of
-  // the start heading, the caller standing once within 0.3 m of it.
-  GoTo(double metres, bool desperate, double bearing) : metres_(metres), desperate_(desperate), bearing_(bearing) {}
+  // desperate: gotoPointDesperate toward a point 30 degrees left of the
+  // start heading, the caller standing once within 0.3 m of it.
+  GoTo(double metres, bool desperate) : metres_(metres), desperate_(desperate) {}
 
   void settle() override {
     actions_.ZMPWalkOmniCall(0, 0, 0);
@@ -156,7 +156,7 @@ class GoTo : public LibraryMotion {
   }
 
   void begin(Truth&, const BodyPose& start) override {
-    const double h = (start.heading + bearing_) * M_PI / 180.0;
+    const double h = (start.heading + (desperate_ ? 30 : 0)) * M_PI / 180.0;
     targetX_ = start.x + metres_ * std::cos(h);
     targetY_ = start.y + metres_ * std::sin(h);
     heading_ = start.heading;
@@ -193,7 +193,6 @@ class GoTo : public LibraryMotion {
  private:
   double metres_;
   bool desperate_;
-  double bearing_;
   double targetX_ = 0, targetY_ = 0, heading_ = 0;
 };
 
@@ -216,7 +215,7 @@ std::function<std::unique_ptr<Scenario>(double)> diveScenario(bool left) {
 }
 
 std::function<std::unique_ptr<Scenario>(double)> gotoScenario(bool desperate) {
-  return [desperate](double metres) { return std::make_unique<GoTo>(metres, desperate, desperate ? 30 : 0); };
+  return [desperate](double metres) { return std::make_unique<GoTo>(metres, desperate); };
 }
 
 }  // namespace fieldtest

@@ -26,19 +26,27 @@ const PlayerState* find(const std::vector<PlayerState>& all, const std::string& 
   return nullptr;
 }
 
-// From kick-off to the sixth second (the teams joined more than a second
+// From kick-off to `until` (hundredths; the teams joined more than a second
 // before, time for their first election): in every cycle each team has
 // exactly one active player, the winner of its election as every player of
-// the team counts it, and the winner changes as the ball is moved. Every
-// player counts the same votes and elects in the same cycle, whichever of a
-// slot's two messages it hears, so no cycle may split a team.
-void expectOneElectedActivePlayer(std::map<std::pair<int, int>, std::map<long, TracedCycle>>& traced) {
+// the team counts it, and the winner changes as the ball is moved (the
+// kicking-off team votes for its set play's lead player while the set play
+// runs, so the other team's winner must change). Every player counts the
+// same votes and elects in the same cycle, whichever of a slot's two
+// messages it hears, so no cycle may split a team.
+void expectOneElectedActivePlayer(std::map<std::pair<int, int>, std::map<long, TracedCycle>>& traced, long until) {
   std::set<int> winners;
+  std::ostringstream changes;  // each team's winner as its first traced player counts it
   for (int side = 0; side < 2; ++side) {
     std::map<long, std::vector<std::pair<int, TracedCycle>>> byTime;
     for (int unum = 1; unum <= 11; ++unum)
       for (const auto& [t, d] : traced[{side, unum}])
-        if (t > 0 && t < 600) byTime[t].push_back({unum, d});
+        if (t > 0 && t < until) byTime[t].push_back({unum, d});
+    changes << (side ? " Right:" : " Left:");
+    int last = -1;
+    for (const auto& [t, all] : byTime)
+      if (all.front().second.winner != last)
+        changes << " " << t / 100.0 << " s " << (last = all.front().second.winner);
     EXPECT_GT(byTime.size(), 250u) << side;
     int bad = 0;
     for (const auto& [t, all] : byTime) {
@@ -59,7 +67,7 @@ void expectOneElectedActivePlayer(std::map<std::pair<int, int>, std::map<long, T
     }
     EXPECT_EQ(bad, 0) << (side ? "Right" : "Left") << ": split in " << bad << " of " << byTime.size() << " cycles";
   }
-  EXPECT_GT(winners.size(), 2u) << "the active player never changed";
+  EXPECT_GT(winners.size(), 2u) << "the active player never changed;" << changes.str();
 }
 
 // A player's place in its own frame: its team frame (the field turned half
@@ -142,19 +150,23 @@ TEST(Game, KickOffPlacesOneActivePlayerGoalsAndTheSecondHalf) {
     return server.waitFor([&](const practice::SNode& s) { return text(s, "pm") == pm; });
   };
   // A second for the kick-off beams and the roles, then the kick-off; the
-  // ball is moved twice.
+  // ball is moved twice, 2 s apart and 2.5 s after kick-off at the earliest:
+  // on a busy machine the test may look seldom, so the times follow the
+  // looks that moved it.
   const long joined = cycleOf(server.state());
   ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) { return cycleOf(s) >= joined + 60; }, 120000));
   ASSERT_TRUE(server.command("(kickOff Left)"));
   std::map<long, std::vector<PlayerState>> atKickOff;
-  bool moved4 = false, moved6 = false;
+  double moved[2] = {0, 0};
   ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) {
     const double t = gameTimeOf(s);
     if (t > 0 && t <= 0.6) atKickOff[std::lround(t * 100)] = players(s);
-    if (t >= 2.5 && !moved4) moved4 = server.command("(ball (pos -5 -3 0.042) (vel 0 0 0))");
-    if (t >= 4.5 && !moved6) moved6 = server.command("(ball (pos 6 2 0.042) (vel 0 0 0))");
-    return t >= 6;
+    if (t >= 2.5 && moved[0] == 0 && server.command("(ball (pos -5 -3 0.042) (vel 0 0 0))")) moved[0] = t;
+    if (moved[0] > 0 && t >= moved[0] + 2 && moved[1] == 0 && server.command("(ball (pos 6 2 0.042) (vel 0 0 0))"))
+      moved[1] = t;
+    return moved[1] > 0 && t >= moved[1] + 2;
   }, 120000));
+  const long electionsUntil = std::lround(moved[1] * 100) + 200;
 
   // Open play with the ball still: the clock past the first 25 s after
   // kick-off (the kick-off formations and the shadowing of their kick-off
@@ -221,7 +233,7 @@ TEST(Game, KickOffPlacesOneActivePlayerGoalsAndTheSecondHalf) {
   }
   expectKickOffPlaces(atKickOff, traced);
   expectOpenPlayPlaces(stillAt, still, traced);
-  expectOneElectedActivePlayer(traced);
+  expectOneElectedActivePlayer(traced, electionsUntil);
 }
 
 }  // namespace

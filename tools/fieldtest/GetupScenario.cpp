@@ -111,6 +111,10 @@ class Getup : public Scenario {
       // toes up: the robot sits down backward as from a fall in the walk.
       case GetupTip::BackFromStance:
         return {8 * side_, 27 + 10 * lean_, -61, -30 + 10 * lean, -8 * side_, 7 + 20 * arms_, 7 + 20 * arms_};
+      // The walk's stance with the ankles turned toes down: the robot
+      // topples forward as from a stumble in the walk.
+      case GetupTip::FrontFromStance:
+        return {8 * side_, 27 + 10 * lean_, -61, 70 - 10 * lean, -8 * side_, 7 + 20 * arms_, 7 + 20 * arms_};
       // Both legs rolled one way and the ankles the other, one arm raised
       // and one down: the robot topples over sideways.
       case GetupTip::Side:

@@ -15,8 +15,8 @@
 namespace fieldtest {
 
 // How the robot is tipped: onto its front, onto its back, over sideways, or
-// onto its back from the walk's stance (knees bent, arms down).
-enum class GetupTip { Front, Back, Side, BackFromStance };
+// onto its back or its front from the walk's stance (knees bent, arms down).
+enum class GetupTip { Front, Back, Side, BackFromStance, FrontFromStance };
 std::function<std::unique_ptr<Scenario>(double)> getupScenario(GetupTip kind);
 
 }  // namespace fieldtest

@@ -86,6 +86,9 @@ const std::vector<ScenarioInfo>& scenarios() {
        getupScenario(GetupTip::Back)},
       {"getup-back-stance", "tip onto the back from the walk's stance (knees bent, arms down), then the library's get-up",
        Axis::None, 0, "tip variation", -5, 0, 0, getupScenario(GetupTip::BackFromStance)},
+      {"getup-front-stance",
+       "tip onto the front from the walk's stance (knees bent, arms down), then the library's get-up", Axis::None, 0,
+       "tip variation", -5, 0, 0, getupScenario(GetupTip::FrontFromStance)},
       {"getup-side", "tip over sideways, then the library's get-up", Axis::None, 0, "tip variation", -5, 0, 0,
        getupScenario(GetupTip::Side)},
       // The library's keyframe motions: the super kick should send the ball

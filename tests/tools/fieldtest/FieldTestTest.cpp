@@ -313,19 +313,20 @@ TEST(FieldTestProgram, TheWalkMovesEveryRobotTypeForwardAndTurnsItOnThePracticeS
 // The action library on the practice server's bodies, for robot type 0:
 // goToTarget walks to a point 2 m ahead; kickToTarget, and the walk-and-
 // kick engine with its kick, send the ball forward; a robot tipped onto its
-// front or its back runs the stop motion and then its get-up.
+// front (also from the walk's stance) or its back runs the stop motion and
+// then its get-up.
 TEST(FieldTestProgram, TheLibraryWalksToAPointKicksAndStartsItsGetUpsOnThePracticeServer) {
   practice::test::ServerProgram server({"--sync", "--port", "0", "--monitor-port", "0"});
   ASSERT_GT(server.agentPort, 0);
   const std::string csv = "/tmp/qv-fieldtest-library-" + std::to_string(::getpid()) + ".csv";
   Process tool = Process::exec({QV_FIELDTEST, "--port", std::to_string(server.agentPort), "--monitor-port",
                                 std::to_string(server.monitorPort), "--types", "0", "--scenarios",
-                                "goto,kick-to-target,walk-kick,getup-front,getup-back", "--command", "2", "--time",
-                                "10", "--settle", "0.5", "--csv", csv, "--data", QV_DATA_DIR});
+                                "goto,kick-to-target,walk-kick,getup-front,getup-back,getup-front-stance", "--command",
+                                "2", "--time", "10", "--settle", "0.5", "--csv", csv, "--data", QV_DATA_DIR});
   ASSERT_EQ(tool.wait(120000), 0) << tool.out() << tool.err();
   const auto rows = csvRows(csv);
   ::unlink(csv.c_str());
-  ASSERT_EQ(rows.size(), 5u) << tool.out();
+  ASSERT_EQ(rows.size(), 6u) << tool.out();
   for (const auto& row : rows) {
     const std::string what = "type " + row.at("type") + " " + row.at("scenario");
     const std::string& scenario = row.at("scenario");

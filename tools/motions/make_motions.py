@@ -89,9 +89,9 @@ _FRONT_UP = [[0.25, 90, -40, 40, -10, 10, -5, -20],
 # the legs), then the seconds to the walk-ready stance.
 # Tuned on the real server by tools/motiontune.
 GETUP = {
-    # Face down: types 1 and 3 rise through the squat (_FRONT_UP) in 2.6 s,
-    # types 0 and 2 the same 10 % quicker (2.3 s). Type 3 lifts the seat
-    # out of the squat more slowly: after some landings its chest came up
+    # Face down: types 0 and 2 rise through the squat (_FRONT_UP) 10 %
+    # quicker than it is written (2.3 s). Type 3 lifts the seat out of the
+    # squat more slowly: after some landings its chest came up
     # late, and it ended the rise on its toes and tipped forward. It takes
     # the last two frames a quarter quicker and half the time to the stance
     # (2.4 s); a quicker fold or lift lost more landings. Its arms push
@@ -113,7 +113,6 @@ GETUP = {
     # longer comes up over the feet.
     "front": {
         "T0": quicker(_FRONT_UP, 0.9),
-        "T1": _FRONT_UP,
         "T3": _FRONT_UP[:3] + [[0.55, 80, -75, 20, -55, 10, -10, -30], [0.3, 50, -65, 26, -15, 8, -13, -15],
                                [0.225, 30, -62, 30, 0, 8, -15, -5], 0.15],
         "T4": [[0.078, 84.9, -12.3, 15.1, 52.4, 22.5, -3, -21.7, 13.9],
@@ -186,6 +185,11 @@ GETUP = {
                *_BACK_RISE[2:]],
     },
 }
+# Type 1 rises from the front as type 3 does: from the walk's stance it lands
+# on its knees, and through _FRONT_UP the weight now and then ran ahead of
+# the feet as the seat lifted, so that it rolled over onto its head or rose
+# leaning forward and tipped onto its face.
+GETUP["front"]["T1"] = GETUP["front"]["T3"]
 # Type 4: type 0's, the ankles 5 degrees less bent in the fold and the squat.
 GETUP["back"]["T4"] = [[*f[:3], round(f[3] - 5, 1), *f[4:]] if k in (2, 3) else f
                        for k, f in enumerate(GETUP["back"]["T0"][:-1])] + GETUP["back"]["T0"][-1:]

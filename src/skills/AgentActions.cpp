@@ -96,8 +96,9 @@ AgentActions::AgentActions()
       bOmniMidLevelSkill(nullptr), bOmniWalkZmp(nullptr), bOmniWalkPrevCtrl(nullptr), bOmniKick(nullptr),
       bZeroWalk(nullptr), bZero(nullptr), bStop(nullptr), bGoalieHockey(nullptr), bGoalieHockeyDefend(nullptr),
       bGetupFromHockey(nullptr), bFallLeft(nullptr), bFallRight(nullptr), bGetupFrontTurningRight(nullptr),
-      bGetupFrontTurningLeft(nullptr), bGetupFront{}, bGetupBack{}, bOpenandCloseArms(nullptr), bLieFlatBack(nullptr), bGoalKickLeft{},
-      bGoalKickRight{}, bSKickLeft{}, bSKickRight{}, bStdKickLeft{}, bStdKickRight{}, bIKPose(nullptr),
+      bGetupFrontTurningLeft(nullptr), bGetupFront{}, bGetupBack{}, bOpenandCloseArms(nullptr),
+      bLieFlatBack(nullptr), bGoalKickLeft{}, bGoalKickRight{}, bSKickLeft{}, bSKickRight{}, bStdKickLeft{},
+      bStdKickRight{}, bIKPose(nullptr),
       presureWalk(true), aState(nullptr), mod(nullptr), shouldDynamickKick(false), lastDynamickKick(0), kickState(0)
 {
     loadMovs();

@@ -120,12 +120,13 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
         k = 0;
     float aux = GetNormalizeAngleDeg((finalTarget - me).getDirection() - myOri);
     if (withinArrival(finalTarget) && aux < 5) {
-        // No speed wished for at the point: it is a point to stand on.
+        // A point to walk through (a speed wished for there) creeps on.
         if (speedatTarg != 0 || keepOff) {
             creepArrived(0);
             return;
         }
-        // Creeping on walks off the point: step onto its middle instead.
+        // On a point to stand on, creeping on walks off it: step onto its
+        // middle instead.
         const Vector off = (finalTarget - me).rotate(-myOri);
         creepArrived(angleMult * angle, std::clamp<double>(off.y / 4, -CENTRE_STEP, CENTRE_STEP),
                      std::clamp<double>(off.x / 4, -CENTRE_STEP, CENTRE_STEP));

@@ -108,13 +108,13 @@ class Getup : public Scenario {
       case GetupTip::Back:
         return {8 * side_, -25 + 10 * lean, 0, -45 + 10 * lean, -8 * side_, -90 + 30 * arms_, -90 + 30 * arms_};
       // The walk's stance, knees bent and arms down, with the ankles turned
-      // toes up: the robot sits down backward as from a fall in the walk.
+      // toes up (the robot sits down backward as from a fall in the walk)
+      // or toes down (it topples forward as from a stumble).
       case GetupTip::BackFromStance:
-        return {8 * side_, 27 + 10 * lean_, -61, -30 + 10 * lean, -8 * side_, 7 + 20 * arms_, 7 + 20 * arms_};
-      // The walk's stance with the ankles turned toes down: the robot
-      // topples forward as from a stumble in the walk.
-      case GetupTip::FrontFromStance:
-        return {8 * side_, 27 + 10 * lean_, -61, 70 - 10 * lean, -8 * side_, 7 + 20 * arms_, 7 + 20 * arms_};
+      case GetupTip::FrontFromStance: {
+        const double ankle = kind_ == GetupTip::BackFromStance ? -30 + 10 * lean : 70 - 10 * lean;
+        return {8 * side_, 27 + 10 * lean_, -61, ankle, -8 * side_, 7 + 20 * arms_, 7 + 20 * arms_};
+      }
       // Both legs rolled one way and the ankles the other, one arm raised
       // and one down: the robot topples over sideways.
       case GetupTip::Side:

@@ -44,8 +44,12 @@ import signal
 import subprocess
 import sys
 
-import numpy as np
-from cmaes import CMA
+try:  # the search's libraries; --help works without them
+    import numpy as np
+    from cmaes import CMA
+except ImportError as missing:
+    np = CMA = None
+    MISSING = missing
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "motiontune"))
 from motiontune import Server, robot_types, scratch  # noqa: E402
@@ -221,6 +225,8 @@ def main():
                     help="for --table: a line per run, with the ball (m ahead, left of the torso) as the player's field "
                     "positions, the server and the start check's body model had it when the kick started")
     a = ap.parse_args()
+    if np is None:
+        raise SystemExit("kicktune.py: %s" % MISSING)
     start = [float(v) for v in a.start.split(",")] if a.start else list(START)
     if len(start) == FIRST:
         start += BACK_SPEEDS

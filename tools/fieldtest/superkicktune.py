@@ -53,7 +53,11 @@ import signal
 import subprocess
 import sys
 
-import numpy as np
+try:  # --help works without it
+    import numpy as np
+except ImportError as missing:
+    np = None
+    MISSING = missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "motions"))
@@ -183,6 +187,8 @@ def main():
     ap.add_argument("--runs", type=int, default=10, help="--measure: runs per robot type")
     ap.add_argument("--left", action="store_true", help="--measure: the left super kicks")
     a = ap.parse_args()
+    if np is None:
+        raise SystemExit("superkicktune.py: %s" % MISSING)
     top = os.getcwd()
     tool = os.environ.get("FIELDTEST", os.path.join(top, "build/tools/fieldtest/fieldtest"))
     launcher = os.environ.get("MOTION_SERVER", "/work/simspark-conf/run-server.sh")

@@ -40,8 +40,12 @@ import threading
 import time
 from concurrent.futures import ThreadPoolExecutor
 
-import numpy as np
-from cmaes import CMA
+try:  # the search's libraries; --help works without them
+    import numpy as np
+    from cmaes import CMA
+except ImportError as missing:
+    np = CMA = None
+    MISSING = missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "motions"))
@@ -277,6 +281,8 @@ def main():
                     "getup-back,getup-back-stance")
     ap.add_argument("--mode", choices=["sync", "normal"], default="sync", help="the servers' mode")
     a = ap.parse_args()
+    if np is None:
+        raise SystemExit("motiontune.py: %s" % MISSING)
     tname = "T%d" % a.type
     frames = json.load(open(a.start)) if a.start else make_motions.getup_frames(a.kind, tname)
     n = len(frames) - 1

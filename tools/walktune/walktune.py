@@ -23,7 +23,11 @@ import subprocess
 import sys
 import tempfile
 
-import nlopt
+try:  # --help works without it
+    import nlopt
+except ImportError as missing:
+    nlopt = None
+    MISSING = missing
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -126,6 +130,8 @@ def main():
     ap.add_argument("--start", help="parameter file to start the search from (default: the data folder's)")
     ap.add_argument("--write", action="store_true", help="write the best file into the data folder")
     args = ap.parse_args()
+    if nlopt is None:
+        raise SystemExit("walktune.py: %s" % MISSING)
 
     name = "p%d" % args.type
     original = os.path.join(args.data, "skills", name)

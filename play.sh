@@ -6,7 +6,9 @@
 #                               two halves of two and a half minutes
 #   ./play.sh -h HOST -p PORT   our team alone on a simulation server at HOST:PORT
 #
-# Everything it starts is stopped at the end, or on Ctrl-C.
+# Everything it starts is stopped at the end, or on Ctrl-C. The players run in
+# run/ (made from data/, see scripts/run-folder.sh), where the case base they
+# learn stays from game to game; their output goes to logs/.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -123,3 +125,4 @@ sleep "$half"
 monitor "(time 299.9)" || true
 sleep "$half"
 echo "== stopping both teams and the practice server"
+echo "== learned case base: run/formations/cbr.conf; logs: logs/ (rm -rf run/ starts afresh)"

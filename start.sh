@@ -4,9 +4,10 @@
 #   ./start.sh [-h HOST] [-p PORT] [-t TEAM]
 #
 # HOST and PORT name the simulation server (default 127.0.0.1 and 3100); TEAM
-# defaults to NOME in data/config.ini. The players run in data/, each logs to
-# logs/TEAM/playerN.log, and their process ids are added to logs/TEAM/pids for
-# kill.sh. The agent program is build/agent, or $QV_AGENT when set.
+# defaults to NOME in data/config.ini. The players run in run/, made from data/
+# by scripts/run-folder.sh; each logs to logs/TEAM/playerN.log, and their process
+# ids are added to logs/TEAM/pids for kill.sh. The agent program is build/agent,
+# or $QV_AGENT when set.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -48,12 +49,13 @@ robot_file() {
   if [ "$1" -eq 0 ]; then echo nao.xml; else echo "nao$1.xml"; fi
 }
 
+run=$("$here/scripts/run-folder.sh")
 logs="$here/logs/$team"
 mkdir -p "$logs"
 for unum in $(seq 1 11); do
   file=$(robot_file "${robot_types[$unum]}")
   log="$logs/player$unum.log"
-  (cd "$here/data" && exec "$agent" -h "$host" -p "$port" -t "$team" -u "$unum" -robot "$file") \
+  (cd "$run" && exec "$agent" -h "$host" -p "$port" -t "$team" -u "$unum" -robot "$file") \
     >"$log" 2>&1 &
   pid=$!
   echo "$pid $unum" >>"$logs/pids"

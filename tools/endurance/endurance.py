@@ -57,6 +57,11 @@ def robot_types():
     return types
 
 
+def run_folder():
+    """The players' working folder run/, made or refreshed from data/ as start.sh does."""
+    return subprocess.check_output([os.path.join(ROOT, "scripts", "run-folder.sh")], text=True).strip()
+
+
 def robot_file(robot_type):
     return "nao.xml" if robot_type == 0 else "nao%d.xml" % robot_type
 
@@ -394,7 +399,7 @@ def main():
     for name in ("game", "alone"):
         p = sub.add_parser(name, help="see above")
         p.add_argument("--agent", default=os.path.join(ROOT, "build/agent"), help="agent program")
-        p.add_argument("--data", default=os.path.join(ROOT, "data"), help="the agent's working folder")
+        p.add_argument("--data", help="the agent's working folder (default run/, made from data/)")
         p.add_argument("--out", default=os.path.join(ROOT, "logs/endurance"), help="output folder")
         p.add_argument("--host", default="127.0.0.1")
         p.add_argument("--team", default="Ours")
@@ -412,6 +417,7 @@ def main():
     a.add_argument("--warmup", type=int, default=100, help="cycles before the standing phase")
     a.add_argument("--cycles", type=int, default=1500, help="cycles of each phase")
     args = ap.parse_args()
+    args.data = args.data or run_folder()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     try:
         game(args) if args.mode == "game" else alone(args)

@@ -52,7 +52,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(HERE, "..", "endurance"))
-from endurance import cpu_seconds, end_process, robot_file, robot_types, rss_kib  # noqa: E402
+from endurance import cpu_seconds, end_process, robot_file, robot_types, rss_kib, run_folder  # noqa: E402
 
 CYCLE = 0.02
 BEFORE_KICK_OFF, PLAY_ON, GAME_OVER = 0, 3, 12
@@ -121,7 +121,7 @@ class StandingTeam:
 
 
 class OurTeam:
-    """A team of our agents, each started as start.sh starts it (data/ as working folder,
+    """A team of our agents, each started as start.sh starts it (run/ as working folder,
     its robot type, output in logs/TEAM/playerN.log, process id in logs/TEAM/pids) and
     ended with kill.sh. With join "gated" each player starts only once the one before
     shows in the scene with its shirt number; with "start.sh" the script itself runs."""
@@ -146,11 +146,12 @@ class OurTeam:
                     self.players.append((int(unum), int(pid)))
             return
         os.makedirs(logs, exist_ok=True)
+        run = run_folder()
         for unum in range(1, 12):
             robot = robot_file(self.types[unum])
             with open(os.path.join(logs, "player%d.log" % unum), "wb") as log:
                 p = subprocess.Popen([self.agent, "-h", self.host, "-p", str(self.port), "-t", self.team,
-                                      "-u", str(unum), "-robot", robot], cwd=os.path.join(ROOT, "data"),
+                                      "-u", str(unum), "-robot", robot], cwd=run,
                                      stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
             with open(pids, "a") as f:
                 f.write("%d %d\n" % (p.pid, unum))

@@ -9,6 +9,9 @@
 # data/'s own file changes. data/ itself is never written. Start afresh with
 # rm -rf run/.
 set -euo pipefail
+case "${1:-}" in
+  -h|--help) sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;;
+esac
 here=$(cd "$(dirname "$0")/.." && pwd)
 run="$here/run"
 

@@ -10,6 +10,7 @@
 # run/ (made from data/, see scripts/run-folder.sh), where the case base they
 # learn stays from game to game; their output goes to logs/.
 set -euo pipefail
+[ "${1:-}" != --help ] || { sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; exit 0; }
 cd "$(dirname "$0")"
 
 play_seconds=30

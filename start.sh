@@ -9,6 +9,7 @@
 # ids are added to logs/TEAM/pids for kill.sh. The agent program is build/agent,
 # or $QV_AGENT when set.
 set -euo pipefail
+[ "${1:-}" != --help ] || { sed -n '2,/^set -euo/{/^set -euo/d;s/^# \{0,1\}//;p}' "$0"; exit 0; }
 here=$(cd "$(dirname "$0")" && pwd)
 
 host=127.0.0.1

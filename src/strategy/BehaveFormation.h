@@ -13,6 +13,12 @@ public:
     bool isAvailable() override { return true; }
     void executeBehavior() override;
 
+    // Shirts 4 and 6 during the kick-off of an opponent of our own make.
+    bool isKvdickoffAvaliable();
+    // A pass has been announced and I stand on its way, between the ball
+    // and the pass point.
+    bool isWithinTrajectoryAvaliable();
+
     // A player with a slot role other than its own takes the strategic
     // position of the first team-mate holding its role.
     static void takeRolePosition(WorldState* ws, Strategy* strategy);

@@ -16,6 +16,8 @@ public:
     // Whether to kick now; on true it also sets the kick target.
     bool isAvailable() override;
     void executeBehavior() override;
+    // Does nothing: isAvailable sets the target.
+    void calculateTarget() {}
 
     Vector getTargetKick() const { return targetKick; }
 

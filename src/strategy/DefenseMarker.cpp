@@ -34,7 +34,10 @@ Vector DefenseMarker::strategicPos() const
     return strategy == nullptr ? ws->myPos : strategy->GetStrategicPos(ws->unum);
 }
 
-bool DefenseMarker::covers(Vector ally, Vector opp) const { return ws->allyWithinTriangle(ally, opp); }
+bool DefenseMarker::isAllyWithinTriangle(Vector3f ally, Vector3f oppon) const
+{
+    return ws->allyWithinTriangle(ally.to2d(), oppon.to2d());
+}
 
 void DefenseMarker::calculateClosestOpponentToBall()
 {
@@ -46,22 +49,26 @@ int DefenseMarker::numOfAlliesInTod(Player* p)
 {
     int n = 0;
     for (Player* a : bOmniMidLevelSkill->ourPlayer)
-        if (a->unum != ws->unum && covers(planar(a), planar(p)))
+        if (a->unum != ws->unum && isAllyWithinTriangle(a->position, p->position))
             n++;
     return n;
 }
 
-float DefenseMarker::calculateClosestAllyToPointWithinTod(Vector point)
+float DefenseMarker::closestAllyToPoint(Vector point, bool covering)
 {
     bOmniMidLevelSkill->sortourPlayersBasedonDistancetoBall(false);
     float best = 100;
     for (Player* a : bOmniMidLevelSkill->ourPlayer) {
         const float d = planar(a).getDistanceTo(point);
-        if (a->unum != ws->unum && d < best && covers(planar(a), point))
+        if (a->unum != ws->unum && d < best && (!covering || isAllyWithinTriangle(a->position, point)))
             best = d;
     }
     return best;
 }
+
+float DefenseMarker::calculateClosestAllyToPointWithinTod(Vector point) { return closestAllyToPoint(point, true); }
+
+float DefenseMarker::calculateClosestAllyToPoint(Vector point) { return closestAllyToPoint(point, false); }
 
 void DefenseMarker::calculateRisk(Player* p)
 {
@@ -104,7 +111,7 @@ void DefenseMarker::calculateAvailability(Player* p)
         const Vector s = strategy == nullptr ? planar(p) : strategy->GetStrategicPos(p->unum);
         if (p->position.x < b.x)
             availability = 2;
-        else if (covers(s, b) && alliesInTod < numberOfAlliesThreshold)
+        else if (isAllyWithinTriangle(s, b) && alliesInTod < numberOfAlliesThreshold)
             availability = distOppMe - (distOppGoal + safety) / 2;
         else
             availability = (distOppMe - distTreashold) / distFactor;
@@ -164,7 +171,8 @@ Player* DefenseMarker::mainTarget()
                     continue;
                 break;
             }
-            bool take = !covers(s, b) || std::fabs(b.x - ws->myGoalPos.x) > 15 || covers(at, b);
+            bool take = !isAllyWithinTriangle(s, b) || std::fabs(b.x - ws->myGoalPos.x) > 15 ||
+                        isAllyWithinTriangle(at, b);
             if (take && ws->game->playmode == QUORVEL_GOAL_KICK && !(at.getDistanceTo(ws->ballPos) > 2))
                 take = false;
             if (take)
@@ -213,14 +221,15 @@ bool DefenseMarker::isActiveMarkerAvailable(Player* fastestOpp)
     bOmniMidLevelSkill->sortourPlayersBasedonDistancetoBall(false);
     int marcadorAux = 0;
     for (Player* a : bOmniMidLevelSkill->ourPlayer) {
-        if (a->isStanding() && (covers(planar(a), o) || ws->allyWithinGoalieTriangle(planar(a), o))) {
+        if (a->isStanding() &&
+            (isAllyWithinTriangle(a->position, o) || ws->allyWithinGoalieTriangle(planar(a), o))) {
             marcadorAux = a->unum;
             break;
         }
     }
     if (marcadorAux >= 1 && ws->game->playmode == PLAY_ON) {
         const Player* other = ws->getOstrevandaPlayer(marcadorAux);
-        if ((covers(me, o) || ws->allyWithinGoalieTriangle(me, o)) && other != nullptr &&
+        if ((isAllyWithinTriangle(me, o) || ws->allyWithinGoalieTriangle(me, o)) && other != nullptr &&
             planar(other).getDistanceTo(o) > d)
             marcador = ws->unum;
     } else if (marcadorAux == ws->unum) {
@@ -281,8 +290,8 @@ bool DefenseMarker::continueMarking(Player* target, bool active)
         const bool ourBall = nearest != nullptr &&
                              planar(nearest).getDistanceTo(ws->ballPos) < t.getDistanceTo(ws->ballPos) + 2;
         const Vector me = ws->myPos;
-        const bool inZone = covers(s, t) || covers(me, t) || ws->allyWithinGoalieTriangle(s, t) ||
-                            ws->allyWithinGoalieTriangle(me, t);
+        const bool inZone = isAllyWithinTriangle(s, t) || isAllyWithinTriangle(me, t) ||
+                            ws->allyWithinGoalieTriangle(s, t) || ws->allyWithinGoalieTriangle(me, t);
         const bool outMarkingZone = !inZone && ws->game->playmode != OPPONENT_KICKOFF;
         if (active) {
             if (first == nullptr || target->unum != first->unum || outMarkingZone || ourBall)
@@ -346,7 +355,7 @@ DefenseMarker::Move DefenseMarker::markingMove(Player* target, bool active)
         facing = (p - me).getDirection();
         return {p, facing};
     }
-    const Vector stored = ws->defState->markingPoint;
+    const Vector stored = ws->defState->getMarkingPoint();
     if (stored != Vector(0, 0) && stored.getDistanceTo(p) < 1)
         p = stored;
     return {p, facing};
@@ -364,12 +373,12 @@ void DefenseMarker::executeBehavior(Player* target, bool active)
     if (target != nullptr && !sideKeeperWindow(target)) {
         DefensiveMarkerState& record = *ws->defState;
         if (active) {
-            record.activeMarker = true;
+            record.setActiveMarker();
         } else {
-            record.passiveMarker = true;
-            record.markingPoint = m.point;
+            record.setPassiveMarker();
+            record.setMarkingPoint(m.point);
         }
-        record.target = target;
+        record.setTarget(target);
     }
     walk(m.point, m.facing);
 }

@@ -2,6 +2,7 @@
 #define STRATEGY_DEFENSEMARKER_H
 
 #include "geometry/Vector.h"
+#include "geometry/Vector3f.h"
 #include "strategy/StrategicBehavior.h"
 
 class Player;
@@ -58,13 +59,18 @@ public:
     void calculateRisk(Player* p);
     void calculateAvailability(Player* p);
     void calculateClosestOpponentToBall();
+    // Distance from point to the nearest own player but me, 100 when none;
+    // WithinTod counts only players covering point.
     float calculateClosestAllyToPointWithinTod(Vector point);
+    float calculateClosestAllyToPoint(Vector point);
     // Own players but me covering p, in the last own ranking.
     int numOfAlliesInTod(Player* p);
+    // ally lies in the defence triangle of oppon (planar parts).
+    bool isAllyWithinTriangle(Vector3f ally, Vector3f oppon) const;
 
 private:
     Vector strategicPos() const;
-    bool covers(Vector ally, Vector opp) const;
+    float closestAllyToPoint(Vector point, bool covering);
     // The sideline rule of supports and side keepers after their kick-off.
     bool sidelineRuleApplies() const;
     Player* sidelineTarget();

@@ -492,6 +492,29 @@ bool Pass::chooseBestReceiver(int i, int unum)
     return accepted;
 }
 
+bool Pass::clearShotAtGoal()
+{
+    definingTrajectories();
+    if (numTrajPass + numTrajGoal <= 0)
+        return false;
+    calculaIndiceIntercepcao();
+    if (numTrajGoal <= 0 || !kickToGoal())
+        return false;
+    passTarget = trajectories[bestTraj].getPontoPasse();
+    return true;
+}
+
+bool Pass::isPassing(int teamWithBall)
+{
+    if (deadLine >= 1) {
+        --deadLine;
+        return true;
+    }
+    if (teamWithBall != WorldState::ALLY)
+        deadLine = 0;
+    return false;
+}
+
 bool Pass::clearPassToPlayer(std::vector<int>)
 {
     definingTrajectories();

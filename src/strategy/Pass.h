@@ -35,9 +35,14 @@ public:
     bool isActiveKick();
     void doPasse(bool tryKickToGoal);
     Trajectory classification(Trajectory t);
+    // A shot at their goal from the fan alone; on true the target is set.
+    bool clearShotAtGoal();
     // A pass to the team-mate the alternative evaluation prefers; the list
     // is not used.
     bool clearPassToPlayer(std::vector<int> players);
+    // Counts the deadline down; true while it runs. When it has run out, a
+    // side other than ours (1) with the ball zeroes it.
+    bool isPassing(int teamWithBall);
 
     int getReceiver() const { return deadLine > 0 ? receiver : 0; }
     Vector getPassTarget() const { return passTarget; }

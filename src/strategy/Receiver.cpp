@@ -1,10 +1,14 @@
 #include "strategy/Receiver.h"
 
 #include <cmath>
+#include <sstream>
+#include <string>
 
 #include "geometry/Geometry.h"
+#include "logger/LoggerBuffer.h"
 #include "skills/AgentActions.h"
 #include "utils/Singleton.h"
+#include "world/Ball.h"
 #include "world/GameState.h"
 #include "world/Player.h"
 #include "world/WorldState.h"
@@ -17,6 +21,9 @@ const float SECTOR_BALL_DIST = 3.0f;
 const float OBSTACLE_DIST = 1.0f;
 const float NOBODY_DIST = 30.0f;
 const float TARGET_CLEARANCE = 1.0f;
+const float BACK_DRIBBLE_MARGIN = 0.3f;
+// Team-mates facing the ball's stop point within this angle (deg).
+const float BEST_RECV_ANGLE = 75.0f;
 
 bool finite(Vector v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -65,7 +72,7 @@ bool Receiver::isActiveAvaliable()
     if (deadline < 1) {
         if (!senderHolds)
             return false;
-        deadline = PASS_CYCLES;
+        iniciarDeadline();
         return true;
     }
     if (teamWithBall == WorldState::ALLY && !senderHolds) {
@@ -75,6 +82,8 @@ bool Receiver::isActiveAvaliable()
     --deadline;
     return true;
 }
+
+void Receiver::iniciarDeadline() { deadline = PASS_CYCLES; }
 
 bool Receiver::isPassiveAvaliable()
 {
@@ -160,6 +169,24 @@ bool Receiver::imClosest()
         }
     }
     return false;
+}
+
+bool Receiver::backDribbling() { return ws->ball->finalPos.x < ws->ball->position.x + BACK_DRIBBLE_MARGIN; }
+
+bool Receiver::imBestRecv()
+{
+    const Vector stop = ws->ball->finalPos.to2d();
+    const bool tracing = LoggerBuffer::tracing();
+    if (tracing) {
+        std::ostringstream where;
+        where << ws->gTime << " -DEBUG finalPos (" << stop.x << "," << stop.y << ")\n";
+        LoggerBuffer::getInstance().trace(where.str());
+    }
+    const int closest = ws->closestAllyTo(stop, BEST_RECV_ANGLE, true);
+    if (tracing)
+        LoggerBuffer::getInstance().trace("DEBUG closestAlly: " + std::to_string(closest) + "\n");
+    // 0 is nobody, never me.
+    return closest != 0 && closest == ws->unum;
 }
 
 bool Receiver::loadPassFormation()

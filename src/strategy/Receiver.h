@@ -30,6 +30,8 @@ public:
     bool isActiveAvaliable();
     bool isPassiveAvaliable();
     bool loadPassFormation();
+    // The pass stays in force for PASS_CYCLES tests.
+    void iniciarDeadline();
     int getDeadline() const { return deadline; }
     void definingRecvPoints();
     int allyClosestPoint(int i);
@@ -37,6 +39,10 @@ public:
     // [team-mates, opponents] standing within 1 m of p, me not counted.
     std::vector<int> getObstacles(Vector p);
     bool isWithinSector();
+    // The ball will stop less than 0.3 m ahead of where it is.
+    bool backDribbling();
+    // I am the team-mate nearest the ball's stop point.
+    bool imBestRecv();
     std::vector<ReceivingPoint> getRecvPoints() const { return points; }
     ReceivingPoint getClosestPoint() const { return closestPoint; }
 

@@ -65,7 +65,7 @@ void SetplayEstatico::abort()
 {
     actions()->kickState = 0;
     step = 0;
-    ws->me->markedOppNum = 0;
+    ws->me->setMarkedOppNum(0);
 }
 
 bool SetplayEstatico::isAvailable(int which)
@@ -274,7 +274,7 @@ SetplayEstatico::Move SetplayEstatico::step4KickOff()
     }
     if (ws->unum == 6) {
         step = 0;
-        ws->me->markedOppNum = 0;
+        ws->me->setMarkedOppNum(0);
         return Move();
     }
     return runForward(Vector(8, -5), Vector(8, 5), false);
@@ -317,7 +317,10 @@ SetplayEstatico::Move SetplayEstatico::screen()
     return m;
 }
 
-Player* SetplayEstatico::opponentToOffensiveMarker() { return nearestOpponent(ws->me->oppMarkedByTeammate); }
+Player* SetplayEstatico::opponentToOffensiveMarker()
+{
+    return nearestOpponent(ws->me->getOppMarkedByTeammate());
+}
 
 Player* SetplayEstatico::nearestOpponent(int except) const
 {
@@ -345,7 +348,7 @@ SetplayEstatico::Move SetplayEstatico::mark()
     if (!keep) {
         marked = opponentToOffensiveMarker();
         offensiveMarker.setOpponentPlayer(marked);
-        ws->me->markedOppNum = marked != nullptr ? marked->unum : 0;
+        ws->me->setMarkedOppNum(marked != nullptr ? marked->unum : 0);
     }
     // Nobody to mark: nothing to walk to.
     if (marked == nullptr)

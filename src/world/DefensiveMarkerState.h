@@ -14,6 +14,12 @@ public:
     Player* target = nullptr;
     Vector markingPoint = Vector(0, 0);
 
+    // Neither flag setter clears the other flag.
+    void setPassiveMarker();
+    void setActiveMarker();
+    void setTarget(Player* p);
+    void setMarkingPoint(Vector v);
+    Vector getMarkingPoint() const;
     bool isActiveMarker() const;
     // Marking in either way.
     bool isDefensiveMarker() const;

@@ -55,6 +55,10 @@ void Player::setRole(Role r) { role = r; }
 
 Role Player::getRole() const { return role; }
 
+void Player::setMarkedOppNum(int n) { markedOppNum = n; }
+
 int Player::getMarkedOppNum() const { return markedOppNum; }
 
 void Player::setOppMarkedByTeammate(int n) { oppMarkedByTeammate = n; }
+
+int Player::getOppMarkedByTeammate() const { return oppMarkedByTeammate; }

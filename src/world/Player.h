@@ -50,8 +50,12 @@ public:
 
     void setRole(Role r);
     Role getRole() const;
+    // The opponent this player marks, and the one a team-mate reported
+    // marking; 0 for none.
+    void setMarkedOppNum(int n);
     int getMarkedOppNum() const;
     void setOppMarkedByTeammate(int n);
+    int getOppMarkedByTeammate() const;
 };
 
 #endif

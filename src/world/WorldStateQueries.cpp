@@ -15,7 +15,7 @@ Player* WorldState::getPlayer(int teamCode, int number)
     } else if (teamCode == 1) {
         players = &opponentTeam;
     } else if (teamCode == 2) {
-        me->oppMarkedByTeammate = number;
+        me->setOppMarkedByTeammate(number);
         players = &opponentTeam;
     } else {
         return nullptr;

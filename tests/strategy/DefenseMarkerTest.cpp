@@ -301,8 +301,8 @@ TEST_F(DefenseMarkerTest, PassiveMarkingNeedsATargetNearMeOutsideKickOffs)
 TEST_F(DefenseMarkerTest, ContinueMarkingEndsAndResetsTheRecord)
 {
     setRole(5, DBL);
-    ws.defState->passiveMarker = true;
-    ws.defState->target = opp(7);
+    ws.defState->setPassiveMarker();
+    ws.defState->setTarget(opp(7));
     EXPECT_FALSE(marker.continueMarking(nullptr, false));
     EXPECT_FALSE(ws.defState->isDefensiveMarker());
 
@@ -319,7 +319,7 @@ TEST_F(DefenseMarkerTest, ContinueMarkingEndsAndResetsTheRecord)
     place(opp(7), Vector(-6, 4));
     placeMe(Vector(-10, 2));
     setStrategic(5, Vector(-10, 2));
-    ws.defState->passiveMarker = true;
+    ws.defState->setPassiveMarker();
     EXPECT_TRUE(marker.continueMarking(opp(7), false));
     EXPECT_TRUE(ws.defState->isDefensiveMarker());
     // A team-mate reaches the ball first: it is ours.
@@ -348,16 +348,16 @@ TEST_F(DefenseMarkerTest, PassivePointStepsTowardOurGoalAndTheCentreLine)
     EXPECT_NEAR(m.point.y, -7, 1e-4f);
 
     // A stored point less than 1 m away is kept; (0, 0) never is.
-    ws.defState->markingPoint = Vector(-10.5f, -7.5f);
+    ws.defState->setMarkingPoint(Vector(-10.5f, -7.5f));
     EXPECT_EQ(marker.markingMove(opp(7), false).point, Vector(-10.5f, -7.5f));
-    ws.defState->markingPoint = Vector(-11.5f, -7);
+    ws.defState->setMarkingPoint(Vector(-11.5f, -7));
     EXPECT_NEAR(marker.markingMove(opp(7), false).point.x, -10, 1e-4f);
 
     marker.executeBehavior(opp(7), false);
     EXPECT_TRUE(ws.defState->passiveMarker);
     EXPECT_FALSE(ws.defState->activeMarker);
-    EXPECT_EQ(ws.defState->target, opp(7));
-    EXPECT_NEAR(ws.defState->markingPoint.x, -10, 1e-4f);
+    EXPECT_EQ(ws.defState->getTarget(), opp(7));
+    EXPECT_NEAR(ws.defState->getMarkingPoint().x, -10, 1e-4f);
 }
 
 TEST_F(DefenseMarkerTest, ActivePointIsGoalSideOfTheBallOrTheBallItself)
@@ -387,8 +387,29 @@ TEST_F(DefenseMarkerTest, ActivePointIsGoalSideOfTheBallOrTheBallItself)
 
     marker.executeBehavior(opp(2), true);
     EXPECT_TRUE(ws.defState->activeMarker);
-    EXPECT_EQ(ws.defState->target, opp(2));
-    EXPECT_EQ(ws.defState->markingPoint, Vector(0, 0));
+    EXPECT_EQ(ws.defState->getTarget(), opp(2));
+    EXPECT_EQ(ws.defState->getMarkingPoint(), Vector(0, 0));
+}
+
+// The point (-8, 0): I stand nearest but do not count; team-mate 3 is in
+// front of it, team-mate 4 in its defence triangle.
+TEST_F(DefenseMarkerTest, ClosestAllyToAPointWithAndWithoutCovering)
+{
+    const Vector point(-8, 0);
+    placeMe(Vector(-8.5f, 0));
+    place(mate(3), Vector(-6, 0));
+    place(mate(4), Vector(-11, 0.5f));
+    ASSERT_FALSE(marker.isAllyWithinTriangle(mate(3)->position, Vector3f(point)));
+    ASSERT_TRUE(marker.isAllyWithinTriangle(mate(4)->position, Vector3f(point)));
+    EXPECT_NEAR(marker.calculateClosestAllyToPoint(point), 2, 1e-4f);
+    EXPECT_NEAR(marker.calculateClosestAllyToPointWithinTod(point), std::sqrt(9.25f), 1e-4f);
+
+    // Nobody but me within 100 m.
+    for (int n = 1; n <= 11; n++)
+        if (n != MY_UNUM)
+            place(mate(n), Vector(-16, 130.0f + n));
+    EXPECT_EQ(marker.calculateClosestAllyToPoint(point), 100);
+    EXPECT_EQ(marker.calculateClosestAllyToPointWithinTod(point), 100);
 }
 
 }  // namespace

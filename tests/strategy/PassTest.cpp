@@ -406,4 +406,61 @@ TEST_F(PassTest, ObstaclesOnTheWayFromEachTeamMateToThePassPoint)
     EXPECT_EQ(pass.numObstacles(1000), 0);
 }
 
+TEST_F(PassTest, ClearShotAtGoalAimsAtTheGoalMouthWithoutDeciding)
+{
+    struct Case {
+        const char* what;
+        Vector ball;
+        bool blocked;  // an opponent stands 0.9 m in front of the ball
+        bool shot;
+    };
+    // One object throughout: its counts of shots and passes only grow.
+    const Case cases[] = {
+        {"no shot from the centre spot", Vector(0, 0), false, false},
+        {"shot from 5 m", Vector(5, 0), false, true},
+        {"shot line blocked", Vector(5, 0), true, false},
+        {"no shot again from the centre spot", Vector(0, 0), false, false},
+    };
+    Singleton<AgentModel>::getInstance().robotType = 3;  // rolls 11.7 m
+    Pass pass;
+    Vector target = pass.getPassTarget();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        holdBall(c.ball);
+        place(opp(4), c.blocked ? c.ball + Vector(0.9f, 0) : Vector(-8, -9.5f));
+        ASSERT_EQ(pass.clearShotAtGoal(), c.shot);
+        if (c.shot) {
+            const Trajectory& t = pass.getTrajetories()[pass.getBestTraj()];
+            EXPECT_EQ(t.getClassification(), PassMethods::GOAL);
+            EXPECT_EQ(pass.getPassTarget(), t.getPontoPasse());
+            EXPECT_GT(pass.getPassTarget().x, 15);
+            EXPECT_LT(std::fabs(t.getYint()), ws.conditions->goalsWidth / 2);
+            target = pass.getPassTarget();
+        }
+        EXPECT_EQ(pass.getPassTarget(), target);
+        // Nothing is put in force.
+        EXPECT_EQ(pass.getMode(), 0);
+        EXPECT_FALSE(pass.getActivePass());
+        EXPECT_EQ(pass.getDeadline(), 0);
+        EXPECT_FALSE(ws.trajectoryDecided);
+    }
+}
+
+TEST_F(PassTest, IsPassingCountsTheDeadlineDown)
+{
+    ws.gTime = 10;  // within 25 s of our kick-off: the set-play target is forced
+    placeMe(Vector(-5, 0));
+    ws.playWB = 7;
+    Pass pass;
+    ASSERT_TRUE(pass.isActivePass(9, Vector(5, 5), true));
+    for (int k = 1; k <= Pass::PASS_CYCLES; ++k) {
+        ASSERT_TRUE(pass.isPassing(WorldState::OPP)) << k;
+        ASSERT_EQ(pass.getDeadline(), Pass::PASS_CYCLES - k);
+    }
+    EXPECT_FALSE(pass.isPassing(WorldState::ALLY));
+    EXPECT_FALSE(pass.isPassing(WorldState::OPP));
+    EXPECT_EQ(pass.getDeadline(), 0);
+    EXPECT_EQ(pass.getReceiver(), 0);
+}
+
 } // namespace

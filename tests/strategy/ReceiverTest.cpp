@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "physics/AgentModel.h"
+#include "skills/AgentActions.h"
+#include "skills/OmniWalkZMP.h"
 #include "strategy/Receiver.h"
 #include "world/QueryWorld.h"
 
@@ -204,6 +206,55 @@ TEST_F(ReceiverTest, PointsAreFiniteWithTheBallOnTheirGoalLine)
         for (const ReceivingPoint& p : r.getRecvPoints()) {
             EXPECT_TRUE(std::isfinite(p.getPoint().x) && std::isfinite(p.getPoint().y));
         }
+    }
+}
+
+TEST_F(ReceiverTest, BackDribblingWhenTheBallStopsLessThanThirtyCentimetresAhead)
+{
+    struct Case {
+        float stopX;
+        bool back;
+    };
+    const Case cases[] = {{-2, true}, {2, true}, {2.29f, true}, {2.3f, false}, {6, false}};
+    Receiver r;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopX);
+        setBall(Vector(2, 1));
+        ws.ball->finalPos = Vector3f(c.stopX, -3, 0.042f);
+        EXPECT_EQ(r.backDribbling(), c.back);
+    }
+}
+
+// The ball rolls from (0, 0) to rest at (4, 0); I stand at (2, 0).
+TEST_F(ReceiverTest, BestReceiverIsTheTeamMateNearestTheStopPointFacingIt)
+{
+    struct Case {
+        const char* what;
+        float myFacing;
+        Vector seven;  // team-mate 7
+        float sevenFacing;
+        bool best;
+    };
+    const Case cases[] = {
+        {"only me near", 0, Vector(-4, 9.5f), 180, true},
+        {"7 nearer and facing it", 0, Vector(5, 0), 180, false},
+        {"7 nearer, 70 degrees off", 0, Vector(5, 0), 180 + 70, false},
+        {"7 nearer, 80 degrees off", 0, Vector(5, 0), 180 + 80, true},
+        {"7 nearer but turned away", 0, Vector(5, 0), 0, true},
+        {"I am turned away", 180, Vector(-4, 9.5f), 180, false},
+    };
+    // Walking: the action library leaves me free.
+    AgentActions& actions = Singleton<AgentActions>::getInstance();
+    actions.currBehavior = actions.prevBehavior = actions.bOmniWalkZmp;
+    Receiver r;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setBall(Vector(0, 0));
+        ws.ball->finalPos = Vector3f(4, 0, 0.042f);
+        placeMe(Vector(2, 0), c.myFacing);
+        place(mate(7), c.seven);
+        mate(7)->orientation = c.sevenFacing;
+        EXPECT_EQ(r.imBestRecv(), c.best);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "strategy/BehaveCatchBall.h"
+#include "strategy/BehaveFormation.h"
 #include "strategy/BehaveGoalieSubstitute.h"
 #include "strategy/BehaveMarker.h"
 #include "strategy/StrategicBehavior.h"
@@ -240,6 +241,76 @@ TEST_F(GoalieSubstituteTest, DefendersBeyondTheCentreAreNeverChosen)
     for (int n = 2; n <= 5; n++)
         place(mate(n), Vector(5, (float)n));
     EXPECT_FALSE(ask(PLAY_ON, 6));
+}
+
+class FormationTest : public QueryWorld {
+protected:
+    Vector passPosition;
+    void SetUp() override
+    {
+        QueryWorld::SetUp();
+        passPosition = ws.commPassPosition;
+    }
+    void TearDown() override
+    {
+        ws.commPassPosition = passPosition;
+        ws.setUnum(MY_UNUM);
+        ws.setOpponentName("");
+        ws.kvdKickOffFlag = false;
+        ws.commPassPlayer = 0;
+    }
+};
+
+TEST_F(FormationTest, KickOffOfAnOstrevandaOpponentConcernsShirtsFourAndSix)
+{
+    struct Case {
+        int unum;
+        const char* opponent;
+        int playmode;
+        bool applies;
+    };
+    const Case cases[] = {
+        {4, "TeamOstrevanda", OPPONENT_KICKOFF, true}, {6, "TeamOstrevanda", OPPONENT_KICKOFF, true},
+        {5, "TeamOstrevanda", OPPONENT_KICKOFF, false}, {7, "TeamOstrevanda", OPPONENT_KICKOFF, false},
+        {4, "Rivals", OPPONENT_KICKOFF, false},         {6, "TeamOstrevanda", QUORVEL_KICKOFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.unum) + " " + c.opponent + " " + std::to_string(c.playmode));
+        ws.kvdKickOffFlag = false;
+        ws.setUnum(c.unum);
+        ws.setOpponentName(c.opponent);
+        ws.game->playmode = c.playmode;
+        BehaveFormation formation(&ws, nullptr);
+        EXPECT_EQ(formation.isKvdickoffAvaliable(), c.applies);
+    }
+}
+
+// A pass announced from the ball at (0, 0) to (6, 0).
+TEST_F(FormationTest, WithinTheTrajectoryOfAnAnnouncedPass)
+{
+    struct Case {
+        const char* what;
+        int named;
+        Vector me;
+        bool within;
+    };
+    const Case cases[] = {
+        {"on the way", 9, Vector(3, 0.2f), true},
+        {"at the pass point", 9, Vector(6, -0.3f), true},
+        {"beside the way", 9, Vector(3, 0.4f), false},
+        {"beyond the pass point", 9, Vector(6.5f, 0), false},
+        {"behind the ball", 9, Vector(-0.5f, 0), false},
+        {"no pass announced", 0, Vector(3, 0), false},
+    };
+    setBall(Vector(0, 0));
+    ws.commPassPosition = Vector(6, 0);
+    BehaveFormation formation(&ws, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.commPassPlayer = c.named;
+        placeMe(c.me);
+        EXPECT_EQ(formation.isWithinTrajectoryAvaliable(), c.within);
+    }
 }
 
 TEST(Marker, NeverAppliesAndDoesNothing)

@@ -274,16 +274,21 @@ TEST(WorldRecords, MarkerResetForgetsTheTarget)
 {
     WorldState ws;
     DefensiveMarkerState& d = *ws.defState;
-    d.passiveMarker = true;
-    d.activeMarker = true;
-    d.target = ws.opponentTeam[3];
-    d.markingPoint = Vector(1, 2);
-    EXPECT_TRUE(d.isActiveMarker());
+    d.setPassiveMarker();
     EXPECT_TRUE(d.isDefensiveMarker());
+    EXPECT_FALSE(d.isActiveMarker());
+    // Neither flag clears the other.
+    d.setActiveMarker();
+    d.setPassiveMarker();
+    EXPECT_TRUE(d.isActiveMarker());
+    EXPECT_TRUE(d.passiveMarker);
+    d.setTarget(ws.opponentTeam[3]);
+    d.setMarkingPoint(Vector(1, 2));
     EXPECT_EQ(d.getTarget(), ws.opponentTeam[3]);
+    EXPECT_EQ(d.getMarkingPoint(), Vector(1, 2));
     d.resetDefensiveMarker();
     EXPECT_FALSE(d.isDefensiveMarker());
     EXPECT_FALSE(d.isActiveMarker());
     EXPECT_EQ(d.getTarget(), nullptr);
-    EXPECT_EQ(d.markingPoint, Vector(0, 0));
+    EXPECT_EQ(d.getMarkingPoint(), Vector(0, 0));
 }

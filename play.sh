@@ -26,11 +26,8 @@ while getopts "h:p:s" opt; do
   esac
 done
 
-scripts/setup.sh build
-if [ ! -x build/agent ]; then
-  echo "Built everything under build/. The agent program does not exist yet, so there is nothing to play."
-  exit 0
-fi
+# A game needs the agent, the practice server and the still team, not the tests.
+QV_TARGETS="agent practice-server still-team" scripts/setup.sh build
 
 team=$(sed -n 's/^NOME=//p' data/config.ini | tail -n 1)
 opponent=Opponent

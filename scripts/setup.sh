@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs from Debian's packages (only what is missing),
-# then configures and builds one build folder.
-#   scripts/setup.sh BUILD_DIR [extra cmake options...]
+# then configures and builds one build folder: everything, or only the targets
+# that QV_TARGETS names (blank-separated).
+#   [QV_TARGETS="agent ..."] scripts/setup.sh BUILD_DIR [extra cmake options...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,4 +23,6 @@ build_dir=${1:-build}
 shift || true
 jobs=${QV_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake -S . -B "$build_dir" -DQV_WERROR=ON "$@" >/dev/null
-cmake --build "$build_dir" -j "$jobs"
+targets=()
+for t in ${QV_TARGETS:-}; do targets+=(--target "$t"); done
+cmake --build "$build_dir" -j "$jobs" "${targets[@]}"

@@ -28,8 +28,7 @@ bool wholeTeam(const ConstPlayerList& v, std::string& team) {
 }
 
 ConstPlayerList teamPlayers(const std::string& team) {
-    std::vector<PlayerReference*> all = PlayerReference::allPlayersFrom(team);
-    return ConstPlayerList(all.begin(), all.end());
+    return PlayerReference::toVectorConstPlayerReference(PlayerReference::allPlayersFrom(team));
 }
 
 // A single reference with number 0 stands for a whole team.

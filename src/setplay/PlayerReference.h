@@ -42,6 +42,11 @@ public:
     static std::vector<PlayerReference*> parsePlayerListOpp(const std::string& in, std::string& out,
                                                             const std::vector<SetplayParameter*>& params,
                                                             const std::vector<PlayerReference*>& playersOpponent);
+    // The same references, in order, as the const list that conditions,
+    // directives and actions keep.
+    static std::vector<const PlayerReference*> toVectorConstPlayerReference(const std::vector<PlayerReference*>& vec) {
+        return std::vector<const PlayerReference*>(vec.begin(), vec.end());
+    }
     // New references to the eleven players of "our" or "opp", or of both for "any".
     static std::vector<PlayerReference*> allPlayersFrom(const std::string& team);
 };
@@ -135,7 +140,7 @@ public:
         v_ = std::move(v);
     }
     std::vector<const PlayerReference*> release() {
-        std::vector<const PlayerReference*> r(v_.begin(), v_.end());
+        std::vector<const PlayerReference*> r = PlayerReference::toVectorConstPlayerReference(v_);
         v_.clear();
         return r;
     }

@@ -67,6 +67,8 @@ public:
     // Step 0's participations (the elements stay with the step).
     std::vector<const Participation*> initialParticipants() const;
     std::vector<const ParticipationOpp*> initialParticipantOpp() const;
+    // Step 0's participants that are roles.
+    unsigned initialFreeParticipantsAmount() const;
     // Team-mates for the roles, nearest to their step-0 places first; the
     // role leading the first step is mine.
     const std::vector<unsigned>& participatingPlayersDistanceFromPositions(const Context& world);
@@ -101,9 +103,16 @@ public:
     void markAsSuccess();
     void markAsDone() { done = true; }
     const PlayerID* leadPlayer() const;
+    // The chosen next step's lead player, or null while none is chosen.
+    const PlayerID* nextStepLeadPlayer() const;
     bool amLeadPlayer(const Context& world) const;
     bool playerParticipates(const PlayerID* id) const;
     bool waitTimeHasElapsed(const Context& world) const;
+    // Whether the abort condition of the step I lead holds; false when I do
+    // not lead it.
+    bool isPassfailed(const Context& world) const;
+    // Whether the first step's condition holds now.
+    bool isPossible(const Context& world) const;
     // New points owned by the caller, or null where no place is given.
     const PointSimple* myCurrentPositioning(const Context& world) const;
     const PointSimple* myNextPositioning(const Context& world) const;
@@ -125,6 +134,9 @@ public:
     bool willCommunicate(const Context& world) const;
     std::unique_ptr<SetplayMessage> messageToSend(const Context& world) const;
     void processReceivedMessage(const StepMessage& m, const Context& world);
+    // One whole cycle: the update, the lead's choice of the first offered
+    // transition that gives it actions, and the execution of my action.
+    void executeSetplay(const Context& world, Action::Executor& exec);
 
 private:
     Setplay* copy(bool mirror) const;

@@ -113,6 +113,7 @@ void SetplayManager::activateSetplay(const InitMessage& init, const Context& wor
             return;
         }
         std::vector<unsigned> opps = sp->participatingPlayersOpp(world);
+        sp_oppPlayers = opps;
         std::cerr << "NumOppselected" << opps.size() << std::endl;
         for (unsigned n : opps) std::cerr << "OppSelected" << n << std::endl;
         if (!sp->instantiateOpp(&opps)) return;
@@ -138,6 +139,13 @@ void SetplayManager::dealWithSetplayEnd(const Context& world) {
 void SetplayManager::abort(const Context& world) {
     assert(currentSetplay);
     currentSetplay->markAsDone();
+    dealWithSetplayEnd(world);
+}
+
+void SetplayManager::finish(const Context& world) {
+    assert(currentSetplay);
+    currentSetplay->markAsDone();
+    currentSetplay->markAsSuccess();
     dealWithSetplayEnd(world);
 }
 
@@ -238,6 +246,10 @@ bool SetplayManager::thisPlayerParticipates(const Context& world) const {
     return currentSetplay && currentSetplay->playerParticipates(&world.me());
 }
 
+bool SetplayManager::playerParticipates(const PlayerID* pl) const {
+    return currentSetplay && currentSetplay->playerParticipates(pl);
+}
+
 bool SetplayManager::amLeadPlayer(const Context& world) const {
     return currentSetplay && currentSetplay->amLeadPlayer(world);
 }
@@ -272,6 +284,46 @@ std::vector<const Transition*> SetplayManager::possibleTransitions(const Context
     return currentSetplay->possibleTransitions(world);
 }
 
+std::vector<std::unique_ptr<std::vector<Action*>>> SetplayManager::possibleActions(const Context& world) const {
+    if (!currentSetplay) throw SetplayException("Trying to check possible actions in Setplay, but none is active!");
+    return currentSetplay->possibleActions(world);
+}
+
+bool SetplayManager::isDone() const {
+    assert(currentSetplay);
+    return currentSetplay->isDone();
+}
+
+const PlayerID* SetplayManager::leadPlayer() const {
+    assert(currentSetplay);
+    return currentSetplay->leadPlayer();
+}
+
+const PlayerID* SetplayManager::nextStepLeadPlayer() const {
+    assert(currentSetplay);
+    return currentSetplay->nextStepLeadPlayer();
+}
+
+bool SetplayManager::waitTimeHasElapsed(const Context& world) const {
+    assert(currentSetplay);
+    return currentSetplay->waitTimeHasElapsed(world);
+}
+
+bool SetplayManager::isPassfailed(const Context& world) const {
+    assert(currentSetplay);
+    return currentSetplay->isPassfailed(world);
+}
+
+double SetplayManager::currentStepInitTime() const {
+    if (!currentSetplay) throw SetplayException("Trying to access setplay init time, but none is active!");
+    return currentSetplay->currentStepInitTime();
+}
+
+void SetplayManager::writeCurrentSetplay(std::ostream& os) const {
+    assert(currentSetplay);
+    currentSetplay->write(os);
+}
+
 // Templates
 
 Setplay* SetplayManager::getSetplay(int num) const {
@@ -285,6 +337,17 @@ void SetplayManager::writeSetplayNum(std::ostream& os, unsigned int setplayNumbe
         setplays[setplayNumber]->write(os);
     else
         std::cerr << "SP: inexistent Setplay in write number:" << setplayNumber << std::endl;
+}
+
+void SetplayManager::writeSetplayById(std::ostream& os, int id) const {
+    if (const Setplay* sp = getSetplay(id))
+        sp->write(os);
+    else
+        std::cerr << "SP: inexistent Setplay in write with id:" << id << std::endl;
+}
+
+void SetplayManager::substituteNamedRegions(const Context& world) {
+    for (const std::unique_ptr<Setplay>& sp : setplays) sp->substituteNamedRegions(world);
 }
 
 // With the case base
@@ -333,6 +396,9 @@ void SetplayManagerWithCBR::autoActivateSetplay(const Context& world, unsigned i
     SetplayManager::activateSetplay(
         InitMessage(world.time(), tpl->id(), &tpl->participatingPlayersDistanceFromPositions(world)), world);
 }
+
+// The case base learns of the end through dealWithSetplayEnd.
+void SetplayManagerWithCBR::finish(const Context& world) { SetplayManager::finish(world); }
 
 int SetplayManagerWithCBR::selectSetplayByCBR(const std::vector<CBRManager::SetplayId>& possible) {
     std::cerr << "SP: choosing SP by CBR: caseBase null:" << (cbrManager ? 0 : 1)

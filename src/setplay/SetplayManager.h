@@ -28,6 +28,8 @@ public:
 
     virtual void activateSetplay(const InitMessage& init, const Context& world);
     virtual void abort(const Context& world);
+    // Ends the running set play as a success.
+    virtual void finish(const Context& world);
     virtual void dealWithSetplayEnd(const Context& world);
 
     // The templates that could start now (they stay with the manager).
@@ -47,6 +49,7 @@ public:
     bool isSetplayActive() const { return currentSetplay != nullptr; }
     Setplay* getCurrentSetplay() const { return currentSetplay.get(); }
     bool thisPlayerParticipates(const Context& world) const;
+    bool playerParticipates(const PlayerID* pl) const;
     bool amLeadPlayer(const Context& world) const;
     const PointSimple* myCurrentPositioning(const Context& world) const;
     const PointSimple* myNextPositioning(const Context& world) const;
@@ -54,10 +57,22 @@ public:
     bool isNextStepAlreadyChosen() const;
     const Action* currentAction(const Context& world);
     std::vector<const Transition*> possibleTransitions(const Context& world) const;
+    std::vector<std::unique_ptr<std::vector<Action*>>> possibleActions(const Context& world) const;
+    bool isDone() const;
+    const PlayerID* leadPlayer() const;
+    const PlayerID* nextStepLeadPlayer() const;
+    bool waitTimeHasElapsed(const Context& world) const;
+    bool isPassfailed(const Context& world) const;
+    double currentStepInitTime() const;
+    void writeCurrentSetplay(std::ostream& os) const;
 
     unsigned numberOfSetplays() const { return static_cast<unsigned>(setplays.size()); }
     Setplay* getSetplay(int num) const;
+    // The opponents chosen for the set play started last.
+    std::vector<unsigned int> getSpOPP() const { return sp_oppPlayers; }
+    void substituteNamedRegions(const Context& world);
     void writeSetplayNum(std::ostream& os, unsigned int setplayNumber) const;
+    void writeSetplayById(std::ostream& os, int id) const;
     bool wasLastSetplaySuccessful() const { return lastSetplayWasSuccessful; }
 
 protected:
@@ -71,6 +86,7 @@ protected:
     std::vector<std::unique_ptr<Setplay>> setplays;
     const std::string teamName;
     const float messageRepeatTime;
+    std::vector<unsigned int> sp_oppPlayers;
 
 private:
     void load(const std::string& conf_file, bool useComm, bool limitedComm, const Context& world);
@@ -91,6 +107,7 @@ public:
 
     void activateSetplay(const InitMessage& init, const Context& world) override;
     void abort(const Context& world) override;
+    void finish(const Context& world) override;
     void dealWithSetplayEnd(const Context& world) override;
 
     // The lead player's choice among the feasible set plays, and its start.

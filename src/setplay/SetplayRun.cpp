@@ -9,13 +9,6 @@ namespace setplay {
 
 namespace {
 
-const PointSimple* placeIn(const Step* step, const PlayerReference& who, const Context& world) {
-    if (!step->participants) return nullptr;
-    for (const Participation* p : *step->participants)
-        if (p->location() && p->participant()->equals(who)) return p->location()->getCentralPoint(world);
-    return nullptr;
-}
-
 bool holds(const Cond* c, const Context& world) { return !c || c->eval(world); }
 
 }  // namespace
@@ -82,6 +75,10 @@ const PlayerID* Setplay::leadPlayer() const {
     return currentStep->leadPlayer->value();
 }
 
+const PlayerID* Setplay::nextStepLeadPlayer() const {
+    return nextStep ? nextStep->leadPlayer->value() : nullptr;
+}
+
 bool Setplay::amLeadPlayer(const Context& world) const {
     assert(m_instantiated);
     if (!currentStep) return false;
@@ -111,19 +108,32 @@ bool Setplay::waitTimeHasElapsed(const Context& world) const {
     return world.time() - stepBegin >= currentStep->waitTime;
 }
 
+bool Setplay::isPassfailed(const Context& world) const {
+    assert(m_instantiated && currentStep);
+    if (!leads(currentStep, world)) return false;
+    const bool failed = currentStep->abortStep && currentStep->abortStep->eval(world);
+    std::cout << (failed ? "abortstep true" : "abortstep false") << std::endl;
+    return failed;
+}
+
+bool Setplay::isPossible(const Context& world) const {
+    assert(m_instantiated && steps->front()->condition);
+    return steps->front()->condition->eval(world);
+}
+
 const PointSimple* Setplay::myCurrentPositioning(const Context& world) const {
     assert(m_instantiated && currentStep);
-    return placeIn(currentStep, world.me(), world);
+    return currentStep->currentPositioning(world.me(), world);
 }
 
 const PointSimple* Setplay::myNextPositioning(const Context& world) const {
     assert(m_instantiated && nextStep);
-    return placeIn(nextStep, world.me(), world);
+    return nextStep->currentPositioning(world.me(), world);
 }
 
 const PointSimple* Setplay::currentPositioning(unsigned num, const Context& world) const {
     assert(m_instantiated && currentStep);
-    return placeIn(currentStep, PlayerID("our", num), world);
+    return currentStep->currentPositioning(PlayerID("our", num), world);
 }
 
 void Setplay::substituteNamedRegions(const Context& world) {
@@ -307,6 +317,19 @@ std::unique_ptr<SetplayMessage> Setplay::messageToSend(const Context& world) con
     }
     return std::unique_ptr<SetplayMessage>(
         new StepMessage(stepBegin, static_cast<int>(currentStep->id), nextStep ? static_cast<int>(nextStep->id) : -1));
+}
+
+void Setplay::executeSetplay(const Context& world, Action::Executor& exec) {
+    updateInternalState(world);
+    const std::vector<std::unique_ptr<std::vector<Action*>>> offered = possibleActions(world);
+    if (!offered.empty() && !nextStep && amLeadPlayer(world)) {
+        for (unsigned i = 0; i < offered.size(); ++i)
+            if (offered[i]) {
+                if (!offered[i]->empty()) chosenAction(i, world);
+                break;
+            }
+    }
+    if (const Action* a = currentAction(world)) a->getExecuted(exec);
 }
 
 void Setplay::processReceivedMessage(const StepMessage& m, const Context& world) {

@@ -335,6 +335,13 @@ void Step::setActionsAsNotDone() {
     for (Transition* t : *transitions) t->setActionsAsNotDone();
 }
 
+const PointSimple* Step::currentPositioning(const PlayerReference& ref, const Context& world) const {
+    if (!participants) return nullptr;
+    for (const Participation* p : *participants)
+        if (p->location() && p->participant()->equals(ref)) return p->location()->getCentralPoint(world);
+    return nullptr;
+}
+
 void Step::substituteNamedRegions(const Context& world) {
     if (abortStep) abortStep->substituteNamedRegions(world);
     if (condition) condition->substituteNamedRegions(world);

@@ -159,6 +159,9 @@ public:
     Step* inversion(const ParamList& parameters, const PlayerList& players, const PlayerList& playersOpponent) const;
     void setActionsAsNotDone();
     void substituteNamedRegions(const Context& world);
+    // The central point of the place of the first participant that is the
+    // player and has one (new, owned by the caller), or null.
+    const PointSimple* currentPositioning(const PlayerReference& ref, const Context& world) const;
 
     static Step* parse(std::string in, std::string& out, const ParamList& parameters, const PlayerList& players,
                        const PlayerList& playersOpponent);

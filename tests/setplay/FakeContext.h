@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "setplay/Action.h"
 #include "setplay/Context.h"
 #include "setplay/PlayerReference.h"
 #include "setplay/Point.h"
@@ -74,6 +75,35 @@ private:
     std::unique_ptr<PointSimple> ball_, none_, far_{pt(1000, 1000)};
     Positions pos_, mov_;
     std::string opponent_ = "Opponent";
+};
+
+// Records which operation the action chose.
+struct Recorder : Action::Executor {
+    int called = 0;
+    void execute(const ActPos&) override { called = 1; }
+    void execute(const ActLongKick&) override { called = 2; }
+    void execute(const ActPass&) override { called = 3; }
+    void execute(const ActMark&) override { called = 4; }
+    void execute(const ActMarkLinePlayer&) override { called = 5; }
+    void execute(const ActMarkLineReg&) override { called = 6; }
+    void execute(const ActDribble&) override { called = 7; }
+    void execute(const ActOffsideLine&) override { called = 8; }
+    void execute(const ActClear&) override { called = 9; }
+    void execute(const ActShoot&) override { called = 10; }
+    void execute(const ActHold&) override { called = 11; }
+    void execute(const ActIntercept&) override { called = 12; }
+    void execute(const ActTackle&) override { called = 13; }
+    void execute(const ActStop&) override { called = 14; }
+    void execute(const ActAttentionToReg&) override { called = 15; }
+    void execute(const ActAttentionToObj&) override { called = 16; }
+    void execute(const ActMarkGoal&) override { called = 17; }
+    void execute(const ActReceiveBall&) override { called = 18; }
+    void execute(const ActMoveToOffsideLine&) override { called = 19; }
+    void execute(const ActPasstoBestPlayer&) override { called = 20; }
+    void execute(const ActOfeMark&) override { called = 21; }
+    void execute(const ActMov&) override { called = 22; }
+    void execute(const ActDefMark&) override { called = 23; }
+    void execute(const ActBecomeOwner&) override { called = 24; }
 };
 
 template <typename T>

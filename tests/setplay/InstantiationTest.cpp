@@ -64,6 +64,27 @@ TEST(SetplayInstantiation, TeamMatesByDistance) {
     EXPECT_EQ(0, alone->SumParticipatingPlayersDistanceFromPos(w));
 }
 
+TEST(SetplayInstantiation, FreeParticipantsOfTheFirstStep) {
+    struct Case {
+        const char* participants;
+        unsigned free;
+    } cases[] = {
+        {"(at lead (pt :x 50 :y 50)) (at near (pt :x 10 :y 0)) 4 free", 3},
+        {"4 (at 5 (pt :x 1 :y 1))", 0},
+        {"lead lead 4", 2},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<Setplay> sp = read(
+            std::string("(setplay :name r :id 2 :players (list (playerRole :roleName lead) (playerRole :roleName near) "
+                        "4 5 (playerRole :roleName free)) :playersOpponents (list) :steps (seq (step :id 1 "
+                        ":participants (list lead near free) :leadPlayer lead :ballHolder lead :transitions (list)) "
+                        "(step :id 0 :participants (list ") +
+            c.participants + ") :leadPlayer lead :ballHolder lead :transitions (list))))");
+        ASSERT_TRUE(sp);
+        EXPECT_EQ(c.free, sp->initialFreeParticipantsAmount()) << c.participants;
+    }
+}
+
 TEST(SetplayInstantiation, OpponentsByDistance) {
     std::unique_ptr<Setplay> sp = read(ROLES);
     FakeContext w;

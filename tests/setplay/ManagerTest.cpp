@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "FakeContext.h"
+#include "setplay/SetplayException.h"
 #include "setplay/SetplayManager.h"
 
 using namespace ostrevanda::setplay;
@@ -258,6 +260,128 @@ TEST(SetplayManager, HeardMessages) {
     Game g(play(1));
     g.quiet([&] { g.m->processReceivedMessage("-1 1", g.w); });
     EXPECT_TRUE(g.m->wasLastSetplaySuccessful());
+}
+
+TEST(SetplayManager, FinishAndAbortByHand) {
+    // Ended by the manager itself: the case base learns, the kick-off flag
+    // drops and the end is told with the outcome.
+    struct Case {
+        bool finish;
+        const char* told;
+    } cases[] = {{true, "-1 1"}, {false, "-1 -1"}};
+    for (const Case& c : cases) {
+        Game g(play(1, "", ":condition (playm ko_our)"));
+        g.w.now = 10;
+        g.w.mode = rcss::clang::KickOff_Our;
+        g.quiet([&] { g.m->autoActivateSetplay(g.w, 0); });
+        ASSERT_TRUE(g.m->isSetplayActive());
+        SetplayManager& base = *g.m;
+        g.quiet([&] { c.finish ? base.finish(g.w) : base.abort(g.w); });
+        EXPECT_FALSE(g.m->isSetplayActive()) << c.told;
+        EXPECT_EQ(c.finish, g.m->wasLastSetplaySuccessful()) << c.told;
+        EXPECT_FALSE(g.w.isKickOffSetplay()) << c.told;
+        EXPECT_EQ(1u, g.m->getCaseBase()->numberOfCases()) << c.told;
+        EXPECT_TRUE(g.m->willCommunicate(g.w)) << c.told;
+        std::unique_ptr<SetplayMessage> end;
+        g.quiet([&] { end = g.m->messageToSend(g.w); });
+        EXPECT_EQ(c.told, end->toString());
+    }
+}
+
+TEST(SetplayManager, QueriesOnTheRunningSetplay) {
+    Game g(play(1));
+    // None running: the answers that need one say so.
+    const PlayerID me("our", 7), nine("our", 9), three("our", 3);
+    EXPECT_FALSE(g.m->playerParticipates(&me));
+    struct Throw {
+        const char* what;
+        std::function<void()> ask;
+    } throws[] = {
+        {"Trying to access setplay init time, but none is active!", [&] { g.m->currentStepInitTime(); }},
+        {"Trying to check possible actions in Setplay, but none is active!", [&] { g.m->possibleActions(g.w); }},
+    };
+    for (const Throw& t : throws) {
+        try {
+            t.ask();
+            ADD_FAILURE() << t.what;
+        } catch (const SetplayException& e) {
+            EXPECT_EQ(t.what, e.message);
+        }
+    }
+
+    g.w.now = 10;
+    g.w.oppHolder = 4;
+    g.quiet([&] { g.m->processReceivedMessage("S1 7", g.w); });
+    ASSERT_TRUE(g.m->isSetplayActive());
+    EXPECT_EQ(std::vector<unsigned>{4}, g.m->getSpOPP());
+    EXPECT_TRUE(g.m->playerParticipates(&me));
+    EXPECT_TRUE(g.m->playerParticipates(&nine));
+    EXPECT_FALSE(g.m->playerParticipates(&three));
+    EXPECT_FALSE(g.m->isDone());
+    EXPECT_EQ(7u, g.m->leadPlayer()->number);
+    EXPECT_EQ(nullptr, g.m->nextStepLeadPlayer());
+    EXPECT_EQ(10, g.m->currentStepInitTime());
+    EXPECT_TRUE(g.m->waitTimeHasElapsed(g.w));
+    EXPECT_EQ(1u, g.m->possibleActions(g.w).size());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(g.m->isPassfailed(g.w));
+    testing::internal::GetCapturedStdout();
+    std::ostringstream os;
+    g.m->writeCurrentSetplay(os);
+    EXPECT_NE(std::string::npos, os.str().find(":leadPlayer (player :team our :number 7)")) << os.str();
+
+    g.quiet([&] { g.m->chosenTransition(0, g.w); });
+    ASSERT_TRUE(g.m->nextStepLeadPlayer());
+    EXPECT_EQ(9u, g.m->nextStepLeadPlayer()->number);
+}
+
+TEST(SetplayManager, NamedRegionsAndWritingById) {
+    // Step 0 places role k at a named region that the mirror image keeps.
+    std::string definition = play(2, " :invertible true");
+    const std::string place = "(pt :x 5 :y 0)";
+    definition.replace(definition.find(place), place.size(), "(regNamed :name our_back)");
+    std::unique_ptr<Region> first(new RegPoint(pt(1, 2))), second(new RegPoint(pt(3, -4)));
+    Files f;
+    FakeContext w;
+    w.names.addSubstitution("our_back", first.get());
+    testing::internal::CaptureStderr();
+    SetplayManager m("us", f.conf(definition), true, true, 1.6f, w);
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(2u, m.numberOfSetplays());
+    auto placeOfK = [&](int id) {
+        const Participation* k = m.getSetplay(id)->initialParticipants().front();
+        std::unique_ptr<const PointSimple> p(k->location()->getCentralPoint(w));
+        return text(*p);
+    };
+    EXPECT_EQ("(pt :x 1 :y 2)", placeOfK(2));
+
+    // Substituted again: every template, the mirror image included, takes
+    // the regions of the context given.
+    FakeContext other;
+    other.names.addSubstitution("our_back", second.get());
+    m.substituteNamedRegions(other);
+    EXPECT_EQ("(pt :x 3 :y -4)", placeOfK(2));
+    EXPECT_EQ("(pt :x 3 :y -4)", placeOfK(-2));
+
+    struct Case {
+        int id;
+        const char* written;  // how the text starts; null: nothing written
+        const char* err;
+    } cases[] = {
+        {2, "(setplay :name p2 :id 2 ", ""},
+        {-2, "(setplay :name INV_p2 :id -2 ", ""},
+        {9, nullptr, "SP: inexistent Setplay in write with id:9\n"},
+    };
+    for (const Case& c : cases) {
+        std::ostringstream os;
+        testing::internal::CaptureStderr();
+        m.writeSetplayById(os, c.id);
+        EXPECT_EQ(c.err, testing::internal::GetCapturedStderr()) << c.id;
+        if (c.written)
+            EXPECT_EQ(0u, os.str().find(c.written)) << os.str();
+        else
+            EXPECT_EQ("", os.str());
+    }
 }
 
 }  // namespace

@@ -26,15 +26,26 @@ const char* const PLAY =
     "(step :id 2 :participants (list a b) :leadPlayer a :ballHolder a :transitions (list "
     "(finish :condition (time > 50)) (abort :condition (time > 70))))))";
 
-// A started copy of PLAY in which I (number 7) am role a or role b.
+// Roles a and b; a leads step 0, which waits 2 s, may start after time 5 and
+// gives up at time 50, and is told to shoot on the way to step 1, led by b,
+// which ends the set play on entry.
+const char* const SHOOT =
+    "(setplay :name s :id 6 :players (list (playerRole :roleName a) (playerRole :roleName b)) "
+    ":playersOpponents (list) :steps (seq "
+    "(step :id 0 :waitTime 2 :participants (list a b) :condition (time > 5) :leadPlayer a :ballHolder a "
+    ":abortCond (time > 50) :transitions (list (nextStep :id 1 :directives (list (do :players a :actions (shoot)))))) "
+    "(step :id 1 :participants (list a b) :leadPlayer b :ballHolder b :transitions (list (finish)))))";
+
+// A started copy of the set play (PLAY unless told) in which I (number 7) am
+// role a or role b.
 struct Play {
     FakeContext w;
     std::unique_ptr<Setplay> sp;
 
-    explicit Play(bool meLeading, double start = 10) {
+    explicit Play(bool meLeading, double start = 10, const char* definition = PLAY) {
         std::string rest;
         testing::internal::CaptureStderr();
-        std::unique_ptr<Setplay> tpl(Setplay::parse(PLAY, rest, true, true, 1.6f));
+        std::unique_ptr<Setplay> tpl(Setplay::parse(definition, rest, true, true, 1.6f));
         EXPECT_TRUE(tpl);
         sp.reset(tpl->deepCopy());
         std::vector<std::string> args{meLeading ? "7" : "8", meLeading ? "8" : "7"};
@@ -60,6 +71,17 @@ struct Play {
         testing::internal::GetCapturedStderr();
     }
     std::string said() { return sp->messageToSend(w)->toString(); }
+    // The whole cycle at that time; what the executor was asked to do.
+    int cycle(double t) {
+        Recorder r;
+        w.now = t;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        sp->executeSetplay(w, r);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        return r.called;
+    }
 };
 
 TEST(SetplayStepMachine, AbortAndWaitTimes) {
@@ -262,6 +284,70 @@ TEST(SetplayStepMachine, WhoSpeaksAndWhat) {
     EXPECT_FALSE(other.sp->willCommunicate(other.w));
     other.hear("-1 -1");
     EXPECT_EQ("-1 -1", other.said());
+}
+
+TEST(SetplayStepMachine, PassFailedAndPossible) {
+    // The abort condition of the step asked of its lead only.
+    struct Case {
+        const char* definition;
+        bool meLeading;
+        double now;
+        bool failed;
+        const char* line;
+    } cases[] = {
+        {SHOOT, true, 60, true, "abortstep true\n"},
+        {SHOOT, true, 20, false, "abortstep false\n"},
+        {SHOOT, false, 60, false, ""},
+        {PLAY, true, 60, false, "abortstep false\n"},
+    };
+    for (const Case& c : cases) {
+        Play p(c.meLeading, 10, c.definition);
+        p.w.now = c.now;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(c.failed, p.sp->isPassfailed(p.w)) << c.now;
+        EXPECT_EQ(c.line, testing::internal::GetCapturedStdout()) << c.now;
+    }
+
+    // The first step's condition, now.
+    Play p(true, 10, SHOOT);
+    p.w.now = 5;
+    EXPECT_FALSE(p.sp->isPossible(p.w));
+    p.w.now = 5.5;
+    EXPECT_TRUE(p.sp->isPossible(p.w));
+}
+
+TEST(SetplayStepMachine, NextStepLead) {
+    Play p(true);
+    EXPECT_EQ(nullptr, p.sp->nextStepLeadPlayer());
+    p.choose(1);
+    ASSERT_TRUE(p.sp->nextStepLeadPlayer());
+    EXPECT_EQ(8u, p.sp->nextStepLeadPlayer()->number);
+    p.choose(2);
+    EXPECT_EQ(7u, p.sp->nextStepLeadPlayer()->number);
+}
+
+TEST(SetplayStepMachine, WholeCycleInOneCall) {
+    // The first offered transition gives the lead no actions: nothing is
+    // chosen and nothing executed.
+    Play plain(true);
+    EXPECT_EQ(0, plain.cycle(10));
+    EXPECT_EQ(-1, plain.sp->nextStepNumber());
+
+    // The lead chooses the transition that tells it to shoot, and shoots from
+    // the next cycle on, while it waits to move on.
+    Play lead(true, 10, SHOOT);
+    EXPECT_EQ(0, lead.cycle(10));
+    EXPECT_EQ(1, lead.sp->nextStepNumber());
+    EXPECT_EQ(10, lead.cycle(11));
+    EXPECT_EQ(0, lead.sp->currentStepNumber());
+    lead.cycle(12);
+    EXPECT_TRUE(lead.sp->isDone());
+    EXPECT_TRUE(lead.sp->isSuccessful());
+
+    // Who does not lead chooses nothing.
+    Play other(false, 10, SHOOT);
+    EXPECT_EQ(0, other.cycle(11));
+    EXPECT_EQ(-1, other.sp->nextStepNumber());
 }
 
 }  // namespace

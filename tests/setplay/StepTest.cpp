@@ -138,4 +138,33 @@ TEST(SetplaySteps, TextForms) {
     EXPECT_NE(std::string::npos, text(*mirror).find("(pt :x 1 :y -2)"));
 }
 
+TEST(SetplaySteps, PlaceOfAPlayer) {
+    // The first participant that is the player and has a place gives it.
+    std::unique_ptr<Step> s(read("(step :id 0 :participants (list 8 (at 9 (pt :x 1 :y 2)) (at 9 (pt :x 3 :y 4)) "
+                                 "(at (player :team opp :number 5) (pt :x 6 :y 6))) :leadPlayer 9 "
+                                 ":ballHolder (NULL) :transitions (list))"));
+    ASSERT_TRUE(s);
+    FakeContext w;
+    struct Case {
+        PlayerID who;
+        const char* place;  // null: none
+    } cases[] = {
+        {PlayerID("our", 9), "(pt :x 1 :y 2)"},
+        {PlayerID("our", 8), nullptr},
+        {PlayerID("our", 5), nullptr},
+        {PlayerID("opp", 5), "(pt :x 6 :y 6)"},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<const PointSimple> p(s->currentPositioning(c.who, w));
+        if (!c.place) {
+            EXPECT_FALSE(p) << text(c.who);
+            continue;
+        }
+        ASSERT_TRUE(p) << text(c.who);
+        EXPECT_EQ(c.place, text(*p)) << text(c.who);
+    }
+    std::unique_ptr<Step> bare(new Step(0, 0, 0));
+    EXPECT_FALSE(std::unique_ptr<const PointSimple>(bare->currentPositioning(PlayerID("our", 9), w)));
+}
+
 }  // namespace

@@ -4,14 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "setplay/SetplayMessage.h"
 #include "strategy/setplays/SetplayCondition.h"
 #include "strategy/setplays/SetplayController.h"
 #include "world/QueryWorld.h"
-
-using ostrevanda::setplay::InitMessage;
-using ostrevanda::setplay::SetplayMessage;
-using ostrevanda::setplay::StepMessage;
 
 namespace {
 
@@ -42,7 +37,7 @@ protected:
 
 TEST_F(SetplayControllerTest, MessagesThroughTheWorldState) {
     // Nothing held: nothing to give the manager.
-    EXPECT_FALSE(controller->heldMessage());
+    EXPECT_FALSE(controller->encodeSetplayMsg());
 
     struct Row {
         const char* text;
@@ -60,10 +55,8 @@ TEST_F(SetplayControllerTest, MessagesThroughTheWorldState) {
     for (const Row& r : rows) {
         ws.setplayId = -1;
         ws.currentSetplayStep = ws.nextSetplayStep = -1;
-        if (r.init)
-            controller->hold(InitMessage(0, r.text));
-        else
-            controller->hold(StepMessage(0, r.text));
+        const std::string kept = r.init ? controller->decodeInitMsg(r.text) : controller->decodeStepMsg(r.text);
+        EXPECT_EQ(r.text, kept);
         EXPECT_EQ(r.type, ws.typeSetplayMsg) << r.text;
         EXPECT_EQ(r.id, ws.setplayId) << r.text;
         EXPECT_EQ(r.current, ws.currentSetplayStep) << r.text;
@@ -71,32 +64,49 @@ TEST_F(SetplayControllerTest, MessagesThroughTheWorldState) {
         if (r.init) {
             EXPECT_EQ(r.participants, ws.setplayParticipants) << r.text;
         }
-        const std::unique_ptr<SetplayMessage> held = controller->heldMessage();
-        ASSERT_TRUE(held);
-        EXPECT_EQ(r.init, held->isInit()) << r.text;
-        EXPECT_EQ(r.text, held->toString());
+        ASSERT_TRUE(controller->encodeSetplayMsg()) << r.text;
+        EXPECT_EQ(r.text, controller->getMessage());
     }
 
     // Held values from a heard message rebuild the texts the library reads.
     ws.typeSetplayMsg = 1;
     ws.setplayId = 5;
     ws.setplayParticipants = {3, 7};
-    std::unique_ptr<SetplayMessage> held = controller->heldMessage();
-    ASSERT_TRUE(held);
-    EXPECT_EQ("S5 3 7", held->toString());
+    ASSERT_TRUE(controller->encodeSetplayMsg());
+    EXPECT_EQ("S5 3 7", controller->getMessage());
     ws.typeSetplayMsg = 2;
     ws.currentSetplayStep = -1;
     ws.nextSetplayStep = 1;
-    held = controller->heldMessage();
-    ASSERT_TRUE(held);
-    EXPECT_EQ("-1 1", held->toString());
+    ASSERT_TRUE(controller->encodeSetplayMsg());
+    EXPECT_EQ("-1 1", controller->getMessage());
+    // With nothing held the last text stays.
+    ws.typeSetplayMsg = 0;
+    EXPECT_FALSE(controller->encodeSetplayMsg());
+    EXPECT_EQ("-1 1", controller->getMessage());
 
     // Unreadable pieces are not numbers.
-    controller->hold(InitMessage(0, "Sx 3 y 4"));
+    EXPECT_EQ("S0 3 4", controller->decodeInitMsg("Sx 3 y 4"));
     EXPECT_EQ(0, ws.setplayId);
     EXPECT_EQ((std::vector<int>{3, 4}), ws.setplayParticipants);
-    controller->hold(InitMessage(0, "S4 3  9 "));
+    controller->decodeInitMsg("S4 3  9 2.5 ");
     EXPECT_EQ((std::vector<int>{3, 9}), ws.setplayParticipants);
+}
+
+TEST_F(SetplayControllerTest, SplitString) {
+    struct Row {
+        const char* text;
+        char delim;
+        std::vector<std::string> pieces;
+    } rows[] = {
+        {"S5 3 7", ' ', {"S5", "3", "7"}},
+        {"a  b", ' ', {"a", "", "b"}},
+        {" a", ' ', {"", "a"}},
+        {"a b ", ' ', {"a", "b"}},
+        {"a,b,,", ',', {"a", "b", ""}},
+        {"a b", ',', {"a b"}},
+        {"", ' ', {}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(r.pieces, SetplayController::splitString(r.text, r.delim)) << r.text;
 }
 
 TEST_F(SetplayControllerTest, OpponentsNearTheBall) {

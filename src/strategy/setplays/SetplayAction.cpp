@@ -106,12 +106,13 @@ void SetplayAction::endStaleSetplay() {
 bool SetplayAction::runSteps() {
     endStaleSetplay();
     SetplayManagerWithCBR* spm = manager->getSetplayManager();
-    if (std::unique_ptr<SetplayMessage> held = manager->heldMessage()) {
+    if (manager->encodeSetplayMsg()) {
         // A step message carries the id of the set play it is about: one
         // about another set play (the end of an earlier one, still repeated)
         // is not this one's.
         const Setplay* running = spm->getCurrentSetplay();
-        if (held->isInit() || !running || running->id() == ws->setplayId) held->getProcessedBy(*spm, *mContext);
+        if (ws->typeSetplayMsg == 1 || !running || running->id() == ws->setplayId)
+            spm->processReceivedMessage(manager->getMessage(), *mContext);
     }
     if (!spm->isSetplayActive() && ws->closeTeam == ws->unum) manager->leadPlayer();
     manager->updateSetplay();

@@ -34,7 +34,7 @@ SetplayController::SetplayController(SetplayCondition* context_)
 
 SetplayController::SetplayController(SetplayCondition* context_, const std::string& confFile,
                                      const std::string& caseBaseFile)
-    : ws(&Singleton<WorldState>::getInstance()), context(context_) {
+    : ws(&Singleton<WorldState>::getInstance()), context(context_), mUsecbr(true) {
     setplayManager.reset(new SetplayManagerWithCBR(ws->team, confFile, true, true, MESSAGE_REPEAT_TIME, *context,
                                                    caseBaseFile, true));
 }
@@ -70,7 +70,11 @@ void SetplayController::updateSetplay() {
     if (!setplayManager->isSetplayActive()) transitions.clear();
 }
 
-void SetplayController::leadPlayer() { setplayManager->autoActivateSetplay(*context, opponentsNearBall(*ws)); }
+void SetplayController::leadPlayer() {
+    if (mUsecbr) cbrExecution();
+}
+
+void SetplayController::cbrExecution() { setplayManager->autoActivateSetplay(*context, opponentsNearBall(*ws)); }
 
 unsigned SetplayController::opponentsNearBall(const WorldState& w) {
     const Circle nearBall(w.ballPos, 3.5f);
@@ -80,37 +84,63 @@ unsigned SetplayController::opponentsNearBall(const WorldState& w) {
     return count;
 }
 
-std::unique_ptr<SetplayMessage> SetplayController::heldMessage() const {
+bool SetplayController::encodeSetplayMsg() {
     if (ws->typeSetplayMsg == 1) {
-        std::unique_ptr<InitMessage> m(new InitMessage(context->time(), ws->setplayId, nullptr));
-        for (int p : ws->setplayParticipants) m->arguments.push_back(std::to_string(p));
-        return std::unique_ptr<SetplayMessage>(m.release());
+        message = "S" + std::to_string(ws->setplayId);
+        for (int p : ws->setplayParticipants) message += " " + std::to_string(p);
+        return true;
     }
-    if (ws->typeSetplayMsg == 2)
-        return std::unique_ptr<SetplayMessage>(
-            new StepMessage(context->time(), ws->currentSetplayStep, ws->nextSetplayStep));
-    return nullptr;
+    if (ws->typeSetplayMsg == 2) {
+        message = std::to_string(ws->currentSetplayStep) + " " + std::to_string(ws->nextSetplayStep);
+        return true;
+    }
+    return false;
 }
 
 void SetplayController::communicationImpl() {
     if (!setplayManager->willCommunicate(*context)) return;
     ws->leadPlayer = ws->unum;
-    if (std::unique_ptr<SetplayMessage> m = setplayManager->messageToSend(*context)) hold(*m);
+    const std::unique_ptr<SetplayMessage> m = setplayManager->messageToSend(*context);
+    if (!m) return;
+    if (m->isInit())
+        decodeInitMsg(m->toString());
+    else
+        decodeStepMsg(m->toString());
 }
 
-void SetplayController::hold(const SetplayMessage& m) {
-    if (const InitMessage* init = dynamic_cast<const InitMessage*>(&m)) {
-        ws->typeSetplayMsg = 1;
-        ws->setplayId = init->setplayNumber;
-        ws->setplayParticipants.clear();
-        for (const std::string& a : init->arguments) {
-            int n = 0;
-            if (readInt(a, n)) ws->setplayParticipants.push_back(n);
-        }
-    } else {
-        const StepMessage& step = static_cast<const StepMessage&>(m);
-        ws->typeSetplayMsg = 2;
-        ws->currentSetplayStep = step.currentStepNumber;
-        ws->nextSetplayStep = step.nextStepNumber;
+std::vector<std::string> SetplayController::splitString(const std::string& s, char delim) {
+    std::vector<std::string> pieces;
+    std::istringstream in(s);
+    std::string piece;
+    while (std::getline(in, piece, delim)) pieces.push_back(piece);
+    return pieces;
+}
+
+std::string SetplayController::decodeInitMsg(std::string sMsg) {
+    const std::vector<std::string> pieces = splitString(sMsg, ' ');
+    ws->typeSetplayMsg = 1;
+    ws->setplayParticipants.clear();
+    // The id follows the "S".
+    const std::string first = pieces.empty() ? std::string() : pieces[0];
+    int id = 0;
+    ws->setplayId = first.size() > 1 && readInt(first.substr(1), id) ? id : 0;
+    std::string kept = "S" + std::to_string(ws->setplayId);
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+        int n = 0;
+        if (!readInt(pieces[i], n)) continue;
+        ws->setplayParticipants.push_back(n);
+        kept += " " + std::to_string(n);
     }
+    return kept;
+}
+
+std::string SetplayController::decodeStepMsg(std::string sMsg) {
+    const std::vector<std::string> pieces = splitString(sMsg, ' ');
+    ws->typeSetplayMsg = 2;
+    int current = -1, next = -1;
+    if (pieces.size() > 0) readInt(pieces[0], current);
+    if (pieces.size() > 1) readInt(pieces[1], next);
+    ws->currentSetplayStep = current;
+    ws->nextSetplayStep = next;
+    return std::to_string(current) + " " + std::to_string(next);
 }

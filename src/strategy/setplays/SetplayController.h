@@ -10,7 +10,6 @@
 namespace ostrevanda {
 namespace setplay {
 class SetplayManagerWithCBR;
-class SetplayMessage;
 }
 }  // namespace ostrevanda
 
@@ -33,14 +32,23 @@ public:
     ostrevanda::setplay::SetplayManagerWithCBR* getSetplayManager() const { return setplayManager.get(); }
 
     void updateSetplay();
-    // Starts the set play the case base chooses among the feasible ones.
+    // Tries to start a set play, chosen by the case base.
     void leadPlayer();
-    // The set-play message the world state holds, or null when none is held.
-    std::unique_ptr<ostrevanda::setplay::SetplayMessage> heldMessage() const;
-    // Keeps the message in the world state's set-play fields; init arguments
-    // that are not whole numbers are left out.
-    void hold(const ostrevanda::setplay::SetplayMessage& m);
+    // Starts the set play the case base chooses among the feasible ones.
+    void cbrExecution();
+    // Rebuilds the message text from the world state's set-play fields; false
+    // when they hold no message.
+    bool encodeSetplayMsg();
+    std::string getMessage() const { return message; }
     void communicationImpl();
+    // Keep an init or step message text in the world state's set-play fields
+    // and return what was kept; init arguments that are not whole numbers are
+    // left out.
+    std::string decodeInitMsg(std::string sMsg);
+    std::string decodeStepMsg(std::string sMsg);
+    // The pieces between the delimiters, empty ones included; a trailing
+    // delimiter adds none.
+    static std::vector<std::string> splitString(const std::string& s, char delim);
 
     // The current step's transitions as last fetched (null where the condition
     // did not hold); empty without a running set play.
@@ -54,9 +62,12 @@ public:
 
 private:
     WorldState* ws;
+    // The set-play message last rebuilt from the world state.
+    std::string message;
     std::vector<const ostrevanda::setplay::Transition*> transitions;
     std::unique_ptr<ostrevanda::setplay::SetplayManagerWithCBR> setplayManager;
     SetplayCondition* context;
+    bool mUsecbr;
 };
 
 #endif

@@ -12,6 +12,7 @@
 #include "strategy/BehaveCarryBall.h"
 #include "strategy/BehaveCatchBall.h"
 #include "strategy/BehaveGoalieSubstitute.h"
+#include "strategy/BehaveKickAvoid.h"
 #include "strategy/BehaveOffensiveMarker.h"
 #include "strategy/DefenseMarker.h"
 #include "strategy/GoalKickMarking.h"
@@ -89,6 +90,8 @@ public:
     DecisionActions* actions;
     PassBlock passBlock;
     GoalKickMarking goalKickMarking;
+    // Kicks the ball away from a closing opponent; held, not run.
+    BehaveKickAvoid kickAvoid;
     // Runs the team's set plays; made last by the constructor.
     std::unique_ptr<SetplayAction> setplayControl;
     // When the last think() had decided and began the motion.
@@ -152,6 +155,23 @@ public:
     static double crossingY(Vector from, Vector to, float x);
     // The dive for a ball predicted to cross our goal line at y.
     SlotBehavior* penaltyDive(double y) const;
+
+    // Positioning and kicking moves the decision does not call.
+    // The goalie's guard of its goal in their kick-in: on the line from the
+    // ball to our goal, half a metre out.
+    void executeGoalieKickin();
+    // Where to move the ball to: their goal, wherever it is.
+    Vector calculateMoveBallTarget(Vector ballPos);
+    // Whether I am near ballNearPoint: nearer than 0.45 m turns it on,
+    // farther than 0.6 m off; between, the last answer holds.
+    bool BallNear(Vector generalTarget, Vector ballNearPoint);
+    // The point behind the ball, away from where the team-mate nearest it
+    // would kick it.
+    Vector findSupportPoint();
+    // At their kick-off run to y = 5 (movDef) or y = -5 (movDef2) at my x; in
+    // play-on run to the ball.
+    void movDef();
+    void movDef2();
 
 private:
     // Puts the ball on the centre spot and positions the team again; returns

@@ -15,6 +15,7 @@ namespace {
 const float FIELD_OF_VIEW = 59;
 const int PAN_JOINT = 0, TILT_JOINT = 1;
 const float MIN_TILT = -40, MAX_TILT = 45;
+const float MAX_PAN = 120;
 
 // -1 when a < b, 1 when a > b or either is not a number, 0 when equal.
 int compare_floats(float a, float b)
@@ -25,6 +26,8 @@ int compare_floats(float a, float b)
         return 1;
     return 0;
 }
+
+bool sameSign(float a, float b) { return (a < 0) == (b < 0); }
 
 float jointAngle(AgentModel* mod, int id)
 {
@@ -101,6 +104,83 @@ bool Vision::decideLookingDirection2()
     ws->decidedPanAngle = bestPan;
     ws->decidedTiltAngle = tilt;
     return true;
+}
+
+bool Vision::landmarkPan(float ballAngle, const float* horizontal, int count, float panNow, float& pan)
+{
+    // Fewer than two landmarks give no candidate.
+    if (count < 2)
+        return false;
+    // The three nearest the ball in angle; on ties the later one ranks first.
+    const float NONE = 1e10f;
+    float a[3] = {NONE, NONE, NONE}, h[3] = {0, 0, 0};
+    for (int i = 0; i < count; ++i) {
+        float off = GetNormalizeAngleDeg(horizontal[i] - ballAngle);
+        if (!std::isfinite(off))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            if (std::fabs(off) > std::fabs(a[k]))
+                continue;
+            for (int m = 2; m > k; --m) {
+                a[m] = a[m - 1];
+                h[m] = h[m - 1];
+            }
+            a[k] = off;
+            h[k] = horizontal[i];
+            break;
+        }
+    }
+    auto mid = [&](float x) { return GetNormalizeAngleDeg((x + ballAngle) / 2 + panNow); };
+    float spread = std::fabs(a[1] - a[0]);
+    float p;
+    if ((std::fabs(a[2]) + 30 <= spread && std::fabs(a[2]) >= 100) || spread >= 120) {
+        if (!(std::fabs(a[2]) < 120 && (sameSign(a[2], a[0]) || sameSign(a[2], a[1]))))
+            return false;
+        p = mid(h[2]);
+    } else if (!sameSign(a[0], a[1])) {
+        p = GetNormalizeAngleDeg((h[0] + h[1]) / 2 + panNow);
+    } else {
+        p = mid(h[1]);
+        if (std::fabs(GetNormalizeAngleDeg(p - ballAngle)) > 90)
+            p = GetNormalizeAngleDeg(180 + p);
+    }
+    if (!(std::fabs(p) < MAX_PAN))
+        return false;
+    pan = p;
+    return true;
+}
+
+float Vision::orientationPan(float x, float orientation)
+{
+    if (x <= 0)
+        return orientation;
+    return orientation > 0 ? orientation - 180 : 180 + orientation;
+}
+
+void Vision::decideLookingDirection()
+{
+    // Kept between calls; the tilt changes only while localised.
+    static float keptPan = 0, keptTilt = 0;
+    const bool searching = static_cast<double>(ws->me->conf) < 0.1;
+    if (ws->cycle == ws->me->positionUpdateCycle) {
+        const Vector3f ball = ws->ball->relPosition.toPolar();
+        float horizontal[8];
+        int count = 0;
+        for (LandMark* l : ws->landmarks)
+            if (l)
+                horizontal[count++] = ws->absoluteToRelativeCoordinates(l->position).toPolar().y;
+        float pan;
+        if (!landmarkPan(ball.y, horizontal, count, jointAngle(mod, PAN_JOINT), pan))
+            pan = orientationPan(ws->me->position.x, ws->me->orientation);
+        if (searching)
+            pan = searchPan(ws->cTime);
+        keptPan = std::isfinite(pan) ? std::max(-MAX_PAN, std::min(MAX_PAN, pan)) : 0;
+        keptTilt = centringTilt(ball.z, jointAngle(mod, TILT_JOINT));
+    } else if (searching) {
+        keptPan = searchPan(ws->cTime);
+    }
+    ws->decidedPanAngle = keptPan;
+    ws->decidedTiltAngle = keptTilt;
 }
 
 void Vision::commitPanTilt()

@@ -17,6 +17,9 @@ public:
 
     // Writes the world state's decided pan and tilt.
     bool decideLookingDirection2();
+    // The older rule: looks at the ball with the landmarks nearest it in
+    // angle; writes the world state's decided pan and tilt.
+    void decideLookingDirection();
     // Sends the decided angles to the head joints; only finite ones.
     void commitPanTilt();
 
@@ -30,6 +33,13 @@ public:
     // more when it is out of view) and the landmarks' sorted |horizontal
     // angles| in view.
     static float viewUtility(bool ballInView, float ballPan, const float* marks, int count);
+    // The older rule's pan from the landmarks' horizontal angles from the head
+    // (count of them) nearest the ball's, ballAngle, with the neck panned by
+    // panNow. False when no candidate falls inside the neck's range.
+    static bool landmarkPan(float ballAngle, const float* horizontal, int count, float panNow, float& pan);
+    // The older rule's pan when no landmark pan applies: from my x and my
+    // orientation.
+    static float orientationPan(float x, float orientation);
 };
 
 #endif

@@ -22,6 +22,8 @@ public:
     bool getup = false, continueLong = false, directKick = false, longKick = false, clearBall = false;
     std::vector<std::string> calls;
     Vector target;  // of the last command
+    float facing = 0;  // of the last walk
+    Circle avoided;
 
     bool doGetup() override { return getup; }
     void serverPass() override { calls.push_back("serverPass"); }
@@ -34,7 +36,12 @@ public:
     void moveBalltoTarg(Vector t, float, bool, bool, float) override { command("moveBall", t); }
     void gotoPointDesperate(Vector t) override { command("desperate", t); }
     void backDesperate(Vector t) override { command("back", t); }
-    void goToStrategicPoint(Vector t, float, bool, bool, bool, Circle) override { command("walk", t); }
+    void goToStrategicPoint(Vector t, float dir, bool, bool, bool, Circle obstacle) override
+    {
+        command("walk", t);
+        facing = dir;
+        avoided = obstacle;
+    }
 
     std::string last() const { return calls.empty() ? "" : calls.back(); }
 
@@ -365,6 +372,112 @@ TEST_F(DecisionTreeTest, TheGoalieKicksOnlyWithTimeAndRoom)
         EXPECT_EQ(agent->isActiveKick(), c.kick) << c.ball.x << " " << c.ball.y << " " << c.playmode;
     }
     Singleton<AgentModel>::getInstance().robotType = 0;
+}
+
+TEST_F(DecisionTreeTest, TheGoalieGuardsOurGoalOnTheBallsLineInTheirKickIn)
+{
+    struct Row {
+        const char* what;
+        int slot;
+        float ballX;
+        int playmode;
+        bool acts;
+    } rows[] = {
+        {"goalie's slot in their kick-in", 1, -10, OPPONENT_KICKIN, true},
+        {"another slot", 2, -10, OPPONENT_KICKIN, false},
+        {"ball at -13", 1, -13, OPPONENT_KICKIN, false},
+        {"our kick-in", 1, -10, QUORVEL_KICKIN, false},
+    };
+    int& slot = strategy().StDec.FM_Positioning[MY_UNUM];
+    const int kept = slot;
+    placeMe(Vector(-14, 0));
+    for (const Row& r : rows) {
+        fake.calls.clear();
+        slot = r.slot;
+        ws.game->playmode = r.playmode;
+        setBall(Vector(r.ballX, 4));
+        ws.ball->finalPos = Vector3f(-9, 5, 0);
+        agent->executeGoalieKickin();
+        ASSERT_EQ(fake.calls, r.acts ? std::vector<std::string>{"walk"} : std::vector<std::string>{}) << r.what;
+    }
+    slot = kept;
+    // Half a metre out of our goal on the line to the ball, facing where the
+    // ball will stop, around the ball.
+    EXPECT_NEAR(fake.target.x, -14.5f, 1e-4f);
+    EXPECT_NEAR(fake.target.y, 0.4f, 1e-4f);
+    EXPECT_NEAR(fake.facing, 45, 1e-3f);
+    EXPECT_NEAR(fake.avoided.getCenter().x, -10, 1e-4f);
+    EXPECT_NEAR(fake.avoided.getCenter().y, 4, 1e-4f);
+    EXPECT_FLOAT_EQ(fake.avoided.getRadius(), 1);
+}
+
+TEST_F(DecisionTreeTest, BallNearTurnsOnBelow45CentimetresAndOffBeyond60)
+{
+    placeMe(Vector(0, 0));
+    struct Step {
+        float distance;
+        bool near;
+    } steps[] = {{0.7f, false}, {0.5f, false}, {0.45f, false}, {0.44f, true}, {0.5f, true},
+                 {0.6f, true},  {0.61f, false}, {0.46f, false}, {0.2f, true}};
+    for (const Step& s : steps)
+        EXPECT_EQ(agent->BallNear(Vector(9, 9), Vector(0, s.distance)), s.near) << s.distance;
+}
+
+TEST_F(DecisionTreeTest, TheSupportPointIsBehindTheBallAwayFromItsTarget)
+{
+    // Number 2, nearest the ball, stands at its parking place.
+    ws.closeTeam = 2;
+    ws.game->playmode = QUORVEL_FREE_KICK;
+    struct Row {
+        const char* what;
+        Vector ball, support;
+    } rows[] = {
+        // In our half the target is the ball's mirror image through our goal.
+        {"our half", {-5, 0}, {-6.5f, 0}},
+        // A metre from our goal mouth: half that behind it.
+        {"at our goal mouth", {-14, 0}, {-14.5f, 0}},
+        // Before their goal the kick goes to its centre.
+        {"before their goal", {10, 0.1f}, {8.5f, 0.1f}},
+        // Midfield, the ball on the centre line: the kick goes to (5, -3).
+        {"midfield", {0, 0}, {-1.28624f, 0.771744f}},
+    };
+    for (const Row& r : rows) {
+        setBall(r.ball);
+        const Vector s = agent->findSupportPoint();
+        EXPECT_NEAR(s.x, r.support.x, 1e-4f) << r.what;
+        EXPECT_NEAR(s.y, r.support.y, 1e-4f) << r.what;
+    }
+}
+
+TEST_F(DecisionTreeTest, DefensiveRunsGoSideways)
+{
+    struct Row {
+        int playmode;
+        bool second;
+        std::vector<std::string> calls;
+        Vector target;
+    } rows[] = {
+        {OPPONENT_KICKOFF, false, {"desperate"}, {-3, 5}},
+        {OPPONENT_KICKOFF, true, {"desperate"}, {-3, -5}},
+        {PLAY_ON, false, {"desperate"}, {2, 1}},
+        {PLAY_ON, true, {"desperate"}, {2, 1}},
+        {OPPONENT_KICKIN, false, {}, {}},
+        {OPPONENT_KICKIN, true, {}, {}},
+    };
+    placeMe(Vector(-3, 1));
+    setBall(Vector(2, 1));
+    for (const Row& r : rows) {
+        fake.calls.clear();
+        fake.target = Vector();
+        ws.game->playmode = r.playmode;
+        if (r.second)
+            agent->movDef2();
+        else
+            agent->movDef();
+        EXPECT_EQ(fake.calls, r.calls) << r.playmode << " " << r.second;
+        EXPECT_NEAR(fake.target.x, r.target.x, 1e-4f) << r.playmode << " " << r.second;
+        EXPECT_NEAR(fake.target.y, r.target.y, 1e-4f) << r.playmode << " " << r.second;
+    }
 }
 
 }  // namespace

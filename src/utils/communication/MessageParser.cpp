@@ -544,6 +544,11 @@ bool MessageParser::parsePolarCoords(const sexp_t* node, Vector3f& out)
     return takeVector(body(node), out);
 }
 
+bool MessageParser::parseCartesianCoords(const sexp_t* node, Vector3f& out)
+{
+    return parsePolarCoords(node, out);
+}
+
 bool MessageParser::parseVector3f(const sexp_t* node, Vector3f& out)
 {
     return takeVector(node, out);

@@ -69,6 +69,8 @@ public:
 
     // A list headed "pol" with three numbers: true and the reading in out.
     static bool parsePolarCoords(const sexp_t* node, Vector3f& out);
+    // The same test and reading as parsePolarCoords: a list headed "pol".
+    static bool parseCartesianCoords(const sexp_t* node, Vector3f& out);
     // The node's value and the next two: true and the vector in out.
     static bool parseVector3f(const sexp_t* node, Vector3f& out);
     // Merges the one team-mate message the codec decoded into the world

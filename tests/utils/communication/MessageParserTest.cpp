@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -297,6 +298,34 @@ TEST_F(MessageParserTest, MalformedPerceptorsAreSkipped)
         EXPECT_FLOAT_EQ(joint(Types::ijHj1), 12.5f) << c.name;
         SCOPED_TRACE(c.name);
         c.check(ws, model);
+    }
+}
+
+TEST(ParserCoordinates, CartesianCoordsReadAPolarListLikeThePolarReading)
+{
+    struct Row {
+        const char* text;
+        bool read;
+        Vector3f value;
+    } rows[] = {
+        {"(pol 1.5 -20 7)", true, Vector3f(1.5f, -20, 7)},
+        {"(pol 1 2 3 4)", true, Vector3f(1, 2, 3)},
+        {"(c 1 2 3)", false, Vector3f()},
+        {"(pol 1 2)", false, Vector3f()},
+        {"(pol 1 (2) 3)", false, Vector3f()},
+        {"(pol)", false, Vector3f()},
+        {"((pol) 1 2 3)", false, Vector3f()},
+    };
+    for (const Row& r : rows) {
+        std::string text = r.text;
+        std::unique_ptr<sexp_t, void (*)(sexp_t*)> tree(parse_sexp(&text[0], text.size()), destroy_sexp);
+        ASSERT_NE(tree, nullptr) << r.text;
+        Vector3f cartesian(-9, -9, -9), polar(-9, -9, -9);
+        EXPECT_EQ(MessageParser::parseCartesianCoords(tree.get(), cartesian), r.read) << r.text;
+        EXPECT_EQ(MessageParser::parsePolarCoords(tree.get(), polar), r.read) << r.text;
+        if (r.read)
+            EXPECT_EQ(cartesian, r.value) << r.text;
+        EXPECT_EQ(cartesian, polar) << r.text;
     }
 }
 

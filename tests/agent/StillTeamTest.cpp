@@ -48,7 +48,7 @@ TEST_P(StillTeamGap, JoinsOnePlayerAtATime) {
     if (waiting > 1) oneWaiting = false;
     most = std::max(most, shirts.size());
     return shirts.size() == 11u;
-  }, 30000);
+  }, kJoinCycles);
   const double took = std::chrono::duration<double>(Clock::now() - begun).count();
   ASSERT_TRUE(all) << "shown: " << most << " of 11";
   EXPECT_TRUE(inOrder);

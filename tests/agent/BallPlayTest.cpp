@@ -144,8 +144,7 @@ TEST_P(Carrying, TheActivePlayerCarriesTheBallTowardTheirGoal) {
         t = gameTimeOf(s);
         pm = text(s, "pm");
         return pm == "Goal_Left" || farthest > 6;
-      },
-      60000);
+      });
   EXPECT_TRUE(carried) << "the ball got to x " << farthest << " by " << t << " s (" << pm << ")";
   server.stop();
   for (Process& a : team) a.wait();
@@ -201,7 +200,7 @@ TEST_P(Shooting, TheActivePlayerShootsOnlyInLongKickRange) {
             kicked = kicked || (when > std::lround(start * 100) && cycle.motion == kLongKick);
         return kicked || t >= start + c.seconds;
       },
-      120000));
+      std::lround((c.seconds + 20) * 50)));
   server.stop();
   EXPECT_EQ(shooter.wait(), 1) << shooter.err().substr(0, 2000);
   keeper.wait();
@@ -294,8 +293,7 @@ TEST(BallPlay, APassReachesTheReceiverItNamesWhoTurnsToItsPoint) {
       [&](const practice::SNode&) {
         pass = passSaid(framesOf(5), said);
         return pass.has_value();
-      },
-      60000))
+      }))
       << passer.err().substr(0, 2000);
   EXPECT_EQ(pass->receiver, 9);
   EXPECT_LT(std::fabs(pass->point.x), 15.01);
@@ -360,8 +358,7 @@ TEST(BallPlay, APassReachesTheReceiverItNamesWhoTurnsToItsPoint) {
                            std::fabs(GetNormalizeAngleDeg(static_cast<float>(r->heading) - ATan2(dy, dx))),
                            std::hypot(dx, dy)});
         return reread && receiving().closed;
-      },
-      60000);
+      });
   server.stop();
   relay.stop();
   for (Process* p : {&passer, &receiver, &goalie, &keeper}) p->wait();

@@ -250,11 +250,13 @@ TEST(ConfigFile, MissingOrMalformedEndsWithOneLineAndStatusOne) {
 
 TEST(Connection, UnreachableServerEndsWithStatusOne) {
   ClosedPort nobody;
-  Process agent = Process::exec({QV_AGENT, "-p", std::to_string(nobody.port())}, QV_DATA_DIR);
+  TempDir work;
+  work.mirrorDataKeepingFormations();
+  Process agent = Process::exec({QV_AGENT, "-p", std::to_string(nobody.port())}, work.path());
   EXPECT_EQ(agent.wait(), 1);
   EXPECT_THAT(agent.err(), HasSubstr("Connectr failed 111\n"));
 
-  Process unknownHost = Process::exec({QV_AGENT, "-h", "no.such.host.invalid", "-p", "3100"}, QV_DATA_DIR);
+  Process unknownHost = Process::exec({QV_AGENT, "-h", "no.such.host.invalid", "-p", "3100"}, work.path());
   EXPECT_EQ(unknownHost.wait(), 1);
   EXPECT_THAT(unknownHost.err(), HasSubstr("No connection to the simulation server at no.such.host.invalid"));
 }

@@ -154,7 +154,7 @@ TEST(Game, KickOffPlacesOneActivePlayerGoalsAndTheSecondHalf) {
   // on a busy machine the test may look seldom, so the times follow the
   // looks that moved it.
   const long joined = cycleOf(server.state());
-  ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) { return cycleOf(s) >= joined + 60; }, 120000));
+  ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) { return cycleOf(s) >= joined + 60; }));
   ASSERT_TRUE(server.command("(kickOff Left)"));
   std::map<long, std::vector<PlayerState>> atKickOff;
   double moved[2] = {0, 0};
@@ -165,7 +165,7 @@ TEST(Game, KickOffPlacesOneActivePlayerGoalsAndTheSecondHalf) {
     if (moved[0] > 0 && t >= moved[0] + 2 && moved[1] == 0 && server.command("(ball (pos 6 2 0.042) (vel 0 0 0))"))
       moved[1] = t;
     return moved[1] > 0 && t >= moved[1] + 2;
-  }, 120000));
+  }));
   const long electionsUntil = std::lround(moved[1] * 100) + 200;
 
   // Open play with the ball still: the clock past the first 25 s after
@@ -188,7 +188,7 @@ TEST(Game, KickOffPlacesOneActivePlayerGoalsAndTheSecondHalf) {
     still = players(s);
     EXPECT_EQ(text(s, "pm"), "PlayOn");
     return true;
-  }, 120000));
+  }));
 
   // Two players stray into the other half; then the ball goes into the right goal.
   ASSERT_TRUE(server.command("(agent (unum 6) (team Left) (pos 5 1 0.3))"));

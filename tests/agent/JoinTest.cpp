@@ -109,7 +109,9 @@ TEST(Join, OneAgentSendsSceneInitAndBeamThenEndsWhenTheServerGoes) {
   PracticeServer server;
   Relay relay(server.agentPort);
   relay.start();
-  Process agent = Process::exec({QV_AGENT, "-p", std::to_string(relay.port()), "-t", "Solo", "-u", "4"}, QV_DATA_DIR);
+  TempDir work;
+  work.mirrorDataKeepingFormations();
+  Process agent = Process::exec({QV_AGENT, "-p", std::to_string(relay.port()), "-t", "Solo", "-u", "4"}, work.path());
 
   // The first team to join plays on the left.
   const Vector3f target = initialPose(4, "Left");
@@ -117,7 +119,7 @@ TEST(Join, OneAgentSendsSceneInitAndBeamThenEndsWhenTheServerGoes) {
     for (const PlayerState& p : players(state))
       if (p.name == "Solo" && p.unum == 4 && std::hypot(p.x - target.x, p.y + target.y) < 0.01) return true;
     return false;
-  })) << agent.err();
+  }, kJoinCycles)) << agent.err();
   // The server sends its next message as it takes the beam; the relay may
   // pass it on a moment after the state shows the beam.
   auto fromServer = [&] {
@@ -125,7 +127,7 @@ TEST(Join, OneAgentSendsSceneInitAndBeamThenEndsWhenTheServerGoes) {
     for (const Relay::Frame& f : relay.frames(0)) n += !f.fromAgent;
     return n;
   };
-  for (int k = 0; k < 500 && fromServer() <= 3; ++k) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(server.waitFor([&](const practice::SNode&) { return fromServer() > 3; }));
 
   // What the agent sent, besides its bare answers, among what it received.
   std::vector<std::string> sent;
@@ -170,7 +172,9 @@ TEST(Join, OneAgentSendsSceneInitAndBeamThenEndsWhenTheServerGoes) {
 // ignores SIGPIPE, which a write to a closed connection would raise.
 TEST(Join, AgentEndsWithStatusOneWhenItWritesToAClosedConnection) {
   Listener listener;
-  Process agent = Process::exec({QV_AGENT, "-p", std::to_string(listener.port()), "-t", "Solo"}, QV_DATA_DIR);
+  TempDir work;
+  work.mirrorDataKeepingFormations();
+  Process agent = Process::exec({QV_AGENT, "-p", std::to_string(listener.port()), "-t", "Solo"}, work.path());
   Link link(listener.accept());
   ASSERT_TRUE(link.open());
   ASSERT_TRUE(link.receive());  // scene
@@ -197,8 +201,10 @@ TEST(Join, AgentEndsWithStatusOneWhenItWritesToAClosedConnection) {
 // let a server in sync mode step without waiting for it ever after.
 TEST(Join, EveryMessageHasExactlyOneAnswer) {
   Listener listener;
+  TempDir work;
+  work.mirrorDataKeepingFormations();
   Process agent = Process::exec({QV_AGENT, "-p", std::to_string(listener.port()), "-t", "Solo", "-u", "4"},
-                                QV_DATA_DIR);
+                                work.path());
   Link link(listener.accept());
   ASSERT_TRUE(link.open());
   ASSERT_TRUE(link.receive());  // scene
@@ -268,7 +274,7 @@ TEST(Join, ElevenAgentsOfEachSideBeamToDistinctPlacesInTheirOwnHalf) {
   // The first team takes the left side; the second starts once it has.
   for (const std::string& team : teams) {
     for (int unum = 1; unum <= 11; ++unum) agents.push_back(startPlayer(team, unum, server.agentPort));
-    ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) { return joined(s, team); })) << [&] {
+    ASSERT_TRUE(server.waitFor([&](const practice::SNode& s) { return joined(s, team); }, kJoinCycles)) << [&] {
       std::ostringstream where;
       for (const PlayerState& p : players(server.state())) {
         const Vector3f t = initialPose(p.unum, p.team);

@@ -24,7 +24,7 @@ TEST(SetplayGame, OurCornerKickRunsASetplayAndTheCaseBaseReadsBack) {
   TempDir work;
   work.mirrorDataKeepingFormations();
   std::vector<Process> agents;
-  ASSERT_EQ(joinTeam(server, work.path(), "Home", 11, agents, 60000), "");
+  ASSERT_EQ(joinTeam(server, work.path(), "Home", 11, agents), "");
   ASSERT_TRUE(server.command("(kickOff Left)"));
   ASSERT_TRUE(server.waitFor([](const practice::SNode& s) { return gameTimeOf(s) >= 1; }));
   ASSERT_TRUE(server.command("(ball (pos 14.8 -9.8 0.042) (vel 0 0 0))(playMode corner_kick_left)"));
@@ -48,7 +48,7 @@ TEST(SetplayGame, OurCornerKickRunsASetplayAndTheCaseBaseReadsBack) {
   ASSERT_TRUE(server.waitFor([&](const practice::SNode&) {
     const std::string t = all();
     return std::regex_search(t, lead) && std::regex_search(t, joined);
-  }, 120000)) << all();
+  })) << all();
   // It ends by its own rules, finished or aborted, and the case base written
   // at its end holds it.
   const std::string caseBase = work.file("formations/cbr.conf");
@@ -60,7 +60,7 @@ TEST(SetplayGame, OurCornerKickRunsASetplayAndTheCaseBaseReadsBack) {
   };
   ASSERT_TRUE(server.waitFor([&](const practice::SNode&) {
     return std::regex_search(all(), ended) && cornerCases() > 0;
-  }, 240000)) << all();
+  }, 2 * kWaitCycles)) << all();
   server.stop();
   for (Process& a : agents) a.wait();
   const std::string text = all();
@@ -105,24 +105,24 @@ TEST(SetplayGame, ForgedSetplayMessagesCrashNobody) {
   TempDir work;
   work.mirrorDataKeepingFormations();
   std::vector<Process> agents;
-  ASSERT_EQ(joinTeam(server, work.path(), "Home", 10, agents, 60000), "");
+  ASSERT_EQ(joinTeam(server, work.path(), "Home", 10, agents), "");
   std::atomic<bool> stop{false};
   std::thread forger([&] {
     Link link(connectTo(server.agentPort));
     link.send("(scene rsg/agent/nao/nao_hetero.rsg " + std::to_string(types.at(11)) + ")");
     for (size_t round = 0; !stop; ++round) {
-      if (!link.receive(5000)) return;
+      if (!link.receive()) return;
       const std::string reply = round == 0   ? "(init (unum 11)(teamname Home))"
                                 : round == 1 ? "(beam -3 0 0)"
                                              : "(say " + forged[round % forged.size()] + ")";
       link.send(reply + "(syn)");
     }
   });
-  ASSERT_TRUE(server.waitFor([](const practice::SNode& s) { return players(s).size() == 11u; }, 60000));
+  ASSERT_TRUE(server.waitFor([](const practice::SNode& s) { return players(s).size() == 11u; }, kJoinCycles));
   ASSERT_TRUE(server.command("(kickOff Left)"));
-  ASSERT_TRUE(server.waitFor([](const practice::SNode& s) { return gameTimeOf(s) >= 1; }, 60000));
+  ASSERT_TRUE(server.waitFor([](const practice::SNode& s) { return gameTimeOf(s) >= 1; }));
   ASSERT_TRUE(server.command("(ball (pos 14.8 -9.8 0.042) (vel 0 0 0))(playMode corner_kick_left)"));
-  EXPECT_TRUE(server.waitFor([](const practice::SNode& s) { return gameTimeOf(s) >= 15; }, 120000));
+  EXPECT_TRUE(server.waitFor([](const practice::SNode& s) { return gameTimeOf(s) >= 15; }));
   bool heard = false;
   for (size_t i = 0; i < agents.size(); ++i) {
     EXPECT_TRUE(agents[i].running()) << i + 1 << "\n" << agents[i].err().substr(0, 2000);

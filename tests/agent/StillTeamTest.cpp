@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -48,7 +49,7 @@ TEST_P(StillTeamGap, JoinsOnePlayerAtATime) {
     if (waiting > 1) oneWaiting = false;
     most = std::max(most, shirts.size());
     return shirts.size() == 11u;
-  }, 30000);
+  }, kJoinCycles);
   const double took = std::chrono::duration<double>(Clock::now() - begun).count();
   ASSERT_TRUE(all) << "shown: " << most << " of 11";
   EXPECT_TRUE(inOrder);
@@ -60,7 +61,11 @@ TEST_P(StillTeamGap, JoinsOnePlayerAtATime) {
   EXPECT_EQ(still.error(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(StillTeamTest, StillTeamGap, ::testing::Values(0.0, 0.15));
+INSTANTIATE_TEST_SUITE_P(StillTeamTest, StillTeamGap, ::testing::Values(0.0, 0.15),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return info.param == 0 ? std::string("NoGap")
+                                                  : "Gap" + std::to_string(std::lround(info.param * 1000)) + "ms";
+                         });
 
 // A server played by the test: each shirt asks for its robot at once and the
 // next connects only once the server has spoken to the one before, however

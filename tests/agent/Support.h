@@ -127,16 +127,23 @@ class ClosedPort {
   int port_ = 0;
 };
 
-// The practice server program, in sync mode, with ports chosen by the system.
+// Upper bound, in simulated cycles, for anything a test waits for in a game:
+// a minute of play.
+constexpr long kWaitCycles = 3000;
+
+// The practice server program, stepped by the agents and by this test: each
+// cycle waits for every agent's (syn) and for the test to ask for the state,
+// so the test sees every cycle however busy the machine is.
 class PracticeServer {
  public:
-  PracticeServer() : program_({"--sync", "--port", "0", "--monitor-port", "0"}) {
+  PracticeServer() : program_({"--monitor-steps", "--port", "0", "--monitor-port", "0"}) {
     agentPort = program_.agentPort;
     monitorPort = program_.monitorPort;
     EXPECT_GT(agentPort, 0);
     monitor_ = std::make_unique<Link>(connectTo(monitorPort));
   }
-  // The whole state, parsed; an empty node when there is no answer.
+  // The whole state after the next cycle (at once while no robot is on the
+  // field), parsed; an empty node when there is no answer.
   practice::SNode state() {
     practice::SNode none;
     if (!monitor_->open() || !monitor_->send("(state)")) return none;
@@ -147,13 +154,29 @@ class PracticeServer {
   }
   // Sends one monitor command that has no reply, such as "(kickOff Left)".
   bool command(const std::string& text) { return monitor_->open() && monitor_->send(text); }
-  // Waits, asking for the state, until `done` holds for it; false after `ms`.
-  bool waitFor(const std::function<bool(const practice::SNode&)>& done, int ms = kWaitMs) {
-    for (auto end = Clock::now() + std::chrono::milliseconds(ms); Clock::now() < end;) {
-      if (done(state())) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // Steps cycle by cycle, looking at each state, until `done` holds for one;
+  // false once `cycles` have passed, or when the server stops answering or
+  // steps no cycle for kWaitMs (a hang, not a slow machine).
+  bool waitFor(const std::function<bool(const practice::SNode&)>& done, long cycles = kWaitCycles) {
+    long first = -1, last = -1;
+    auto progress = Clock::now();
+    for (;;) {
+      const practice::SNode s = state();
+      if (s.items.empty()) return false;
+      if (done(s)) return true;
+      const practice::SNode* c = s.find("cycle");
+      const long now = c && c->items.size() > 1 ? std::atol(c->items[1].atom.c_str()) : -1;
+      if (first < 0) first = now;
+      if (now - first >= cycles) return false;
+      if (now != last) {
+        last = now;
+        progress = Clock::now();
+      } else if (Clock::now() - progress > std::chrono::milliseconds(kWaitMs)) {
+        return false;
+      } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // nothing to step yet
+      }
     }
-    return false;
   }
   void stop() {
     monitor_->close();
@@ -255,26 +278,37 @@ inline Process startAgent(const std::string& dir, const std::string& team, int u
                        dir);
 }
 
-// Whether shirt `unum` of `team` shows in the server's state within `ms`.
-inline bool hasJoined(PracticeServer& server, const std::string& team, int unum, int ms = kWaitMs) {
-  return server.waitFor([&](const practice::SNode& s) {
-    for (const PlayerState& p : players(s))
-      if (p.name == team && p.unum == unum) return true;
-    return false;
-  }, ms);
+// Cycles a new agent has to show up in: the process starts in wall time while
+// the others play on, so this is a bound for a hang, not for a slow start.
+constexpr long kJoinCycles = 100000;
+
+// Whether shirt `unum` of `team` shows in a state.
+inline bool shows(const practice::SNode& state, const std::string& team, int unum) {
+  for (const PlayerState& p : players(state))
+    if (p.name == team && p.unum == unum) return true;
+  return false;
+}
+
+// Whether shirt `unum` of `team` shows in the server's state within `cycles`.
+inline bool hasJoined(PracticeServer& server, const std::string& team, int unum, long cycles = kJoinCycles) {
+  return server.waitFor([&](const practice::SNode& s) { return shows(s, team, unum); }, cycles);
 }
 
 // Starts the agent program in `dir` as shirts 1 to `count` of `team`, each with
 // the robot type start.sh gives it, one after another once the server shows
 // the last; appends them to `agents`. Empty when all joined, else what failed.
 inline std::string joinTeam(PracticeServer& server, const std::string& dir, const std::string& team, int count,
-                            std::vector<Process>& agents, int ms = kWaitMs) {
+                            std::vector<Process>& agents, long cycles = kJoinCycles) {
   const std::vector<int> types = teamRobotTypes();
   if (types.size() != 12u) return "robot types of start.sh: " + std::to_string(types.size() - 1);
   for (int unum = 1; unum <= count; ++unum) {
     agents.push_back(startAgent(dir, team, unum, server.agentPort));
-    if (!hasJoined(server, team, unum, ms))
-      return team + " " + std::to_string(unum) + " has not joined\n" + agents.back().err();
+    bool joined = false;
+    server.waitFor([&](const practice::SNode& s) {
+      joined = shows(s, team, unum);
+      return joined || !agents.back().running();
+    }, cycles);
+    if (!joined) return team + " " + std::to_string(unum) + " has not joined\n" + agents.back().err();
   }
   return "";
 }

@@ -84,12 +84,11 @@ TEST(TrainingMode, EachModeSendsItsFramesEveryCycle) {
       for (const PlayerState& p : players(s))
         if (p.name == "Home" && p.unum == m.first) return true;
       return false;
-    })) << m.second << "\n" << agents.back().err();
+    }, kJoinCycles)) << m.second << "\n" << agents.back().err();
   }
   // Training cycles are play-on cycles.
   ASSERT_TRUE(server.command("(playMode PlayOn)"));
-  for (auto end = Clock::now() + std::chrono::milliseconds(60000); !finished && Clock::now() < end;)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  server.waitFor([&](const practice::SNode&) { return finished.load(); });
   abort = true;
   serve.join();
   server.stop();

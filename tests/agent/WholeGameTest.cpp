@@ -53,7 +53,6 @@ struct Game {
       if (done(s)) return true;
       const double t = gameTimeOf(s);
       if (t < 0 || t >= end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
   // Our kick-off, then play until we have scored `goals` or `seconds` have

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <string>
 
-// A fresh directory under the system's temporary folder, removed afterwards.
+#include <unistd.h>
+
+// A fresh directory under the system's temporary folder, removed afterwards by
+// the process that made it (not by a forked child that exits).
 class TempDir {
 public:
     TempDir() {
@@ -17,7 +20,7 @@ public:
     }
     ~TempDir() {
         std::error_code ignored;
-        if (!path_.empty()) {
+        if (!path_.empty() && ::getpid() == owner_) {
             std::filesystem::remove_all(path_, ignored);
         }
     }
@@ -29,6 +32,7 @@ public:
 
 private:
     std::string path_;
+    pid_t owner_ = ::getpid();
 };
 
 #endif

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "logger/TempDir.h"
 #include "physics/AgentModel.h"
 #include "physics/Types.h"
 #include "utils/Singleton.h"
@@ -354,19 +355,19 @@ class BrokenDescriptionTest : public ::testing::TestWithParam<BrokenDescription>
 
 TEST_P(BrokenDescriptionTest, EndsWithStatusOneAndOneLine) {
     const BrokenDescription& c = GetParam();
-    // The normal and sanitizer builds may run this at the same time.
-    std::string path = ::testing::TempDir() + "broken_" + c.name + "_" + std::to_string(::getpid()) + ".xml";
+    const TempDir dir;
+    const std::string path = dir.file(std::string("broken_") + c.name + ".xml");
     {
         std::ofstream out(path);
         out << c.edit(readFile(dataPath("nao.xml")));
     }
     EXPECT_EXIT(Singleton<AgentModel>::getInstance().initialize(path), ::testing::ExitedWithCode(1),
                 "^" + path + ": " + c.problem + "[^\n]*\n$");
-    std::remove(path.c_str());
 }
 
 TEST(BrokenDescriptionTest, MissingFile) {
-    std::string path = ::testing::TempDir() + "no_such_robot.xml";
+    const TempDir dir;
+    const std::string path = dir.file("no_such_robot.xml");
     EXPECT_EXIT(Singleton<AgentModel>::getInstance().initialize(path), ::testing::ExitedWithCode(1),
                 "^" + path + ": cannot be read or parsed[^\n]*\n$");
 }
@@ -386,14 +387,14 @@ TEST(AgentModelTest, PerceptorTextFindsTheMappedJoint) {
         }
     }
 
-    std::string path = ::testing::TempDir() + "shared_perceptor_" + std::to_string(::getpid()) + ".xml";
+    const TempDir dir;
+    const std::string path = dir.file("shared_perceptor.xml");
     {
         std::ofstream out(path);
         out << replaceFirst(readFile(dataPath("nao.xml")), "perceptor=\"raj4\"", "perceptor=\"raj1\"");
     }
     AgentModel& model = load("nao.xml");
     model.initialize(path);
-    std::remove(path.c_str());
     ASSERT_EQ(model.getJoint(Types::ijRaj1)->perceptor, "raj1");
     ASSERT_EQ(model.getJoint(Types::ijRaj4)->perceptor, "raj1");
     const int later = std::max<int>(Types::ijRaj1, Types::ijRaj4);  // read after the other

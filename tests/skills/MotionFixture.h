@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "logger/TempDir.h"
 #include "physics/AgentModel.h"
 #include "physics/JointControl.h"
 #include "physics/ServerCapture.h"
@@ -45,9 +46,10 @@ protected:
     static std::string fixture(const std::string& name) {
         return std::string(QV_TEST_DIR) + "/skills/movs/" + name;
     }
-    // A motion file in the temporary folder.
+    // A motion file in this test program's own temporary folder.
     static std::string writeFile(const std::string& name, const std::string& text) {
-        std::string path = ::testing::TempDir() + name;
+        static const TempDir dir;
+        std::string path = dir.file(name);
         std::ofstream(path) << text;
         return path;
     }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "logger/TempDir.h"
 #include "physics/LegPose.h"
 #include "skills/OmniWalk/OmniWalkPrevCtrl.h"
 #include "skills/WalkSupport.h"
@@ -141,7 +142,8 @@ TEST_F(PrevCtrlTest, MatrixFileIsReadWholeOrNotAtAll) {
     EXPECT_NE(fresh.mKp.Get(0, 3), 0);
     EXPECT_NE(fresh.mGp.Get(0, 49), 0);
 
-    std::string path = std::string(::testing::TempDir()) + "/prevctrl-matrices.txt";
+    const TempDir dir;
+    const std::string path = dir.file("prevctrl-matrices.txt");
     struct Case {
         const char* what;
         std::string text;
@@ -165,7 +167,6 @@ TEST_F(PrevCtrlTest, MatrixFileIsReadWholeOrNotAtAll) {
         EXPECT_FLOAT_EQ(w.mA.Get(1, 1), c.ok ? 8 : 1);
         EXPECT_NE(w.mKp.Get(0, 0), 0);
     }
-    std::remove(path.c_str());
     EXPECT_FALSE(fresh.load("no/such/file"));
     EXPECT_FLOAT_EQ(fresh.mA.Get(0, 1), 0.02f);
 }

@@ -116,6 +116,12 @@ TEST_P(RegistryMotionsRun, PlaysToItsEndMovesAsNamedAndStandsCrouched)
     expectSign((a.yaw - yaw0) * 180 / M_PI, GetParam().turn, 8, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(PracticeWorld, RegistryMotionsRun, ::testing::ValuesIn(kMotions));
+// Named by the file without folder and extension: "RotateLeft".
+INSTANTIATE_TEST_SUITE_P(PracticeWorld, RegistryMotionsRun, ::testing::ValuesIn(kMotions),
+                         [](const ::testing::TestParamInfo<Motion>& info) {
+                             std::string name = info.param.file;
+                             name = name.substr(name.rfind('/') + 1);
+                             return name.substr(0, name.rfind('.'));
+                         });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "strategy/Situation.h"
 #include "utils/Singleton.h"
 #include "world/WorldState.h"
@@ -11,6 +13,7 @@ struct ModeCase {
     int previous;
     int side;
     int situation;
+    const char* name;  // the modes' names
 };
 
 class SituationTest : public ::testing::TestWithParam<ModeCase> {};
@@ -35,38 +38,41 @@ std::vector<ModeCase> cases()
     std::vector<ModeCase> v;
     for (int side : {1, 2}) {
         const ModeCase fixed[] = {
-            {BEFORE_KICKOFF, PLAY_ON, side, side == 1 ? Situation::OKO : Situation::TKO},
-            {QUORVEL_KICKOFF, PLAY_ON, side, Situation::OKO},
-            {OPPONENT_GOAL, PLAY_ON, side, Situation::OKO},
-            {OPPONENT_KICKOFF, PLAY_ON, side, Situation::TKO},
-            {QUORVEL_GOAL, PLAY_ON, side, Situation::TKO},
-            {QUORVEL_KICKIN, PLAY_ON, side, Situation::OKI},
-            {OPPONENT_KICKIN, PLAY_ON, side, Situation::TKI},
-            {QUORVEL_CORNER_KICK, PLAY_ON, side, Situation::OPE},
-            {OPPONENT_CORNER_KICK, PLAY_ON, side, Situation::TPE},
-            {QUORVEL_FREE_KICK, OPPONENT_KICKIN, side, Situation::OKI},
-            {QUORVEL_FREE_KICK, OPPONENT_KICKOFF, side, Situation::TKO},
-            {QUORVEL_FREE_KICK, OPPONENT_CORNER_KICK, side, Situation::OPE},
-            {QUORVEL_FREE_KICK, OPPONENT_GOAL_KICK, side, Situation::ATT},
-            {QUORVEL_FREE_KICK, PLAY_ON, side, Situation::KCK},
-            {QUORVEL_FREE_KICK, QUORVEL_KICKIN, side, Situation::KCK},
-            {OPPONENT_FREE_KICK, QUORVEL_KICKIN, side, Situation::TKI},
-            {OPPONENT_FREE_KICK, QUORVEL_CORNER_KICK, side, Situation::TPE},
-            {OPPONENT_FREE_KICK, QUORVEL_KICKOFF, side, Situation::TKO},
-            {OPPONENT_FREE_KICK, PLAY_ON, side, Situation::DEF},
-            {OPPONENT_FREE_KICK, OPPONENT_KICKIN, side, Situation::DEF},
-            {QUORVEL_GOAL_KICK, PLAY_ON, side, Situation::OGK},
-            {OPPONENT_GOAL_KICK, PLAY_ON, side, Situation::TFK},
-            {PLAY_ON, QUORVEL_KICKOFF, side, Situation::ATT},
-            {PASS_QUORVEL, PLAY_ON, side, Situation::ATT},
-            {PASS_OPPONENT, PLAY_ON, side, Situation::ATT},
-            {OTHER_PLAYMODE, PLAY_ON, side, Situation::ATT},
+            {BEFORE_KICKOFF, PLAY_ON, side, side == 1 ? Situation::OKO : Situation::TKO, "BEFORE_KICKOFF_after_PLAY_ON"},
+            {QUORVEL_KICKOFF, PLAY_ON, side, Situation::OKO, "QUORVEL_KICKOFF_after_PLAY_ON"},
+            {OPPONENT_GOAL, PLAY_ON, side, Situation::OKO, "OPPONENT_GOAL_after_PLAY_ON"},
+            {OPPONENT_KICKOFF, PLAY_ON, side, Situation::TKO, "OPPONENT_KICKOFF_after_PLAY_ON"},
+            {QUORVEL_GOAL, PLAY_ON, side, Situation::TKO, "QUORVEL_GOAL_after_PLAY_ON"},
+            {QUORVEL_KICKIN, PLAY_ON, side, Situation::OKI, "QUORVEL_KICKIN_after_PLAY_ON"},
+            {OPPONENT_KICKIN, PLAY_ON, side, Situation::TKI, "OPPONENT_KICKIN_after_PLAY_ON"},
+            {QUORVEL_CORNER_KICK, PLAY_ON, side, Situation::OPE, "QUORVEL_CORNER_KICK_after_PLAY_ON"},
+            {OPPONENT_CORNER_KICK, PLAY_ON, side, Situation::TPE, "OPPONENT_CORNER_KICK_after_PLAY_ON"},
+            {QUORVEL_FREE_KICK, OPPONENT_KICKIN, side, Situation::OKI, "QUORVEL_FREE_KICK_after_OPPONENT_KICKIN"},
+            {QUORVEL_FREE_KICK, OPPONENT_KICKOFF, side, Situation::TKO, "QUORVEL_FREE_KICK_after_OPPONENT_KICKOFF"},
+            {QUORVEL_FREE_KICK, OPPONENT_CORNER_KICK, side, Situation::OPE, "QUORVEL_FREE_KICK_after_OPPONENT_CORNER_KICK"},
+            {QUORVEL_FREE_KICK, OPPONENT_GOAL_KICK, side, Situation::ATT, "QUORVEL_FREE_KICK_after_OPPONENT_GOAL_KICK"},
+            {QUORVEL_FREE_KICK, PLAY_ON, side, Situation::KCK, "QUORVEL_FREE_KICK_after_PLAY_ON"},
+            {QUORVEL_FREE_KICK, QUORVEL_KICKIN, side, Situation::KCK, "QUORVEL_FREE_KICK_after_QUORVEL_KICKIN"},
+            {OPPONENT_FREE_KICK, QUORVEL_KICKIN, side, Situation::TKI, "OPPONENT_FREE_KICK_after_QUORVEL_KICKIN"},
+            {OPPONENT_FREE_KICK, QUORVEL_CORNER_KICK, side, Situation::TPE, "OPPONENT_FREE_KICK_after_QUORVEL_CORNER_KICK"},
+            {OPPONENT_FREE_KICK, QUORVEL_KICKOFF, side, Situation::TKO, "OPPONENT_FREE_KICK_after_QUORVEL_KICKOFF"},
+            {OPPONENT_FREE_KICK, PLAY_ON, side, Situation::DEF, "OPPONENT_FREE_KICK_after_PLAY_ON"},
+            {OPPONENT_FREE_KICK, OPPONENT_KICKIN, side, Situation::DEF, "OPPONENT_FREE_KICK_after_OPPONENT_KICKIN"},
+            {QUORVEL_GOAL_KICK, PLAY_ON, side, Situation::OGK, "QUORVEL_GOAL_KICK_after_PLAY_ON"},
+            {OPPONENT_GOAL_KICK, PLAY_ON, side, Situation::TFK, "OPPONENT_GOAL_KICK_after_PLAY_ON"},
+            {PLAY_ON, QUORVEL_KICKOFF, side, Situation::ATT, "PLAY_ON_after_QUORVEL_KICKOFF"},
+            {PASS_QUORVEL, PLAY_ON, side, Situation::ATT, "PASS_QUORVEL_after_PLAY_ON"},
+            {PASS_OPPONENT, PLAY_ON, side, Situation::ATT, "PASS_OPPONENT_after_PLAY_ON"},
+            {OTHER_PLAYMODE, PLAY_ON, side, Situation::ATT, "OTHER_PLAYMODE_after_PLAY_ON"},
         };
         v.insert(v.end(), std::begin(fixed), std::end(fixed));
     }
     return v;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryMode, SituationTest, ::testing::ValuesIn(cases()));
+INSTANTIATE_TEST_SUITE_P(EveryMode, SituationTest, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.name) + (info.param.side == 1 ? "_OnTheLeft" : "_OnTheRight");
+                         });
 
 }  // namespace

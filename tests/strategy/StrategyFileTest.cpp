@@ -12,6 +12,7 @@
 namespace {
 
 struct ScanCase {
+    const char* name;
     const char* text;
     float value;
 };
@@ -25,9 +26,11 @@ TEST_P(ScanFloatTest, ReadsTheFirstValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ScanFloatTest,
-                         ::testing::Values(ScanCase{"-1.5", -1.5f}, ScanCase{".5", 0.5f},
-                                           ScanCase{"Field: 30.25 20", 30.25f},
-                                           ScanCase{"(x) 2,3", 2.0f}, ScanCase{"7\n", 7.0f}));
+                         ::testing::Values(ScanCase{"Negative", "-1.5", -1.5f}, ScanCase{"LeadingPoint", ".5", 0.5f},
+                                           ScanCase{"AfterALabel", "Field: 30.25 20", 30.25f},
+                                           ScanCase{"AfterParentheses", "(x) 2,3", 2.0f},
+                                           ScanCase{"BeforeANewline", "7\n", 7.0f}),
+                         [](const ::testing::TestParamInfo<ScanCase>& info) { return info.param.name; });
 
 TEST(ScanTest, IntegersStopAtCommaBlankParenthesisAndNewline)
 {

@@ -160,6 +160,7 @@ TEST_F(PositioningTest, ABehindBallTypeStaysBehindTheBall)
 }
 
 struct RefereeCase {
+    const char* name;
     Vector p, ball, expected;
 };
 
@@ -172,13 +173,14 @@ TEST_P(RefereeTest, KeepsDistanceAndTheField)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefereeTest,
-                         ::testing::Values(RefereeCase{{3.5f, 2}, {3, 2}, {4.1f, 2}},
-                                           RefereeCase{{0, -0.3f}, {0, 0.3f}, {0, -0.8f}},
-                                           RefereeCase{{20, 1}, {0, 0}, {15.1f, 1}},
-                                           RefereeCase{{-3, -12}, {0, 0}, {-3, -10.2f}},
-                                           RefereeCase{{5, 5}, {1, 1}, {5, 5}},
+                         ::testing::Values(RefereeCase{"TooCloseAhead", {3.5f, 2}, {3, 2}, {4.1f, 2}},
+                                           RefereeCase{"TooCloseBeside", {0, -0.3f}, {0, 0.3f}, {0, -0.8f}},
+                                           RefereeCase{"PastTheEndLine", {20, 1}, {0, 0}, {15.1f, 1}},
+                                           RefereeCase{"PastTheTouchLine", {-3, -12}, {0, 0}, {-3, -10.2f}},
+                                           RefereeCase{"FarEnough", {5, 5}, {1, 1}, {5, 5}},
                                            // On the ball: 1.1 m back towards our goal.
-                                           RefereeCase{{2, 3}, {2, 3}, {0.9f, 3}}));
+                                           RefereeCase{"OnTheBall", {2, 3}, {2, 3}, {0.9f, 3}}),
+                         [](const ::testing::TestParamInfo<RefereeCase>& info) { return info.param.name; });
 
 TEST_F(PositioningTest, ASituationOutsideTheTableUsesSituationOne)
 {

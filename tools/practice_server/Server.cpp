@@ -130,6 +130,13 @@ void Server::readFrom(Conn& c) {
 void Server::handleFrame(Conn& c, const std::string& payload) {
   std::vector<SNode> commands = readSexps(payload);
   if (c.monitor) {
+    if (options_.sync && options_.monitorSteps && anythingToStep()) {
+      const size_t before = commands.size();
+      commands.erase(std::remove_if(commands.begin(), commands.end(),
+                                    [](const SNode& n) { return n.head() == "state"; }),
+                     commands.end());
+      c.statesWanted += static_cast<int>(before - commands.size());
+    }
     std::string reply = world_.monitorFrame(commands);
     if (!reply.empty()) send(c, reply);
     return;
@@ -192,14 +199,28 @@ void Server::pollOnce(int timeoutMs) {
 // Sync mode: every agent must have sent (syn) since its last perception. As on the
 // real server, a robot's first perceptions do not wait for it for ever; here they
 // wait a while, so that a prompt agent still runs in lock-step.
+// With monitor steps, a monitor's (state) must be waiting too, and every robot is
+// waited for however slow it is.
 bool Server::readyToStep(std::chrono::steady_clock::time_point now) const {
-  if (!world_.anyRobotOrScene() && queued_.empty()) return false;
+  if (!anythingToStep()) return false;
+  bool monitorWaits = false;
   for (const Conn& c : conns_) {
-    if (c.monitor || c.synSeen || c.sent == 0) continue;
-    if (c.sent > 2 || now - lastCycle_ < kJoinWait) return false;
+    if (c.monitor) {
+      monitorWaits = monitorWaits || c.statesWanted > 0;
+      continue;
+    }
+    if (c.synSeen || c.sent == 0) continue;
+    if (options_.monitorSteps || c.sent > 2 || now - lastCycle_ < kJoinWait) return false;
   }
-  return true;
+  return monitorWaits || !options_.monitorSteps;
 }
+
+void Server::answerHeldStates() {
+  for (Conn& c : conns_)
+    for (; c.statesWanted > 0; --c.statesWanted) send(c, world_.stateText());
+}
+
+bool Server::anythingToStep() const { return world_.anyRobotOrScene() || !queued_.empty(); }
 
 void Server::runCycle(std::ostream& status) {
   // 1. Everything the agents sent, in arrival order.
@@ -217,6 +238,8 @@ void Server::runCycle(std::ostream& status) {
   // 3 and 4. One step of the world.
   world_.step();
   if (world_.cycle() % 50 == 0) status << world_.statusLine() << std::endl;
+  // 5. The states the monitors asked for, after this step.
+  answerHeldStates();
 }
 
 void Server::run(const volatile std::sig_atomic_t* stop, std::ostream& status) {
@@ -228,6 +251,7 @@ void Server::run(const volatile std::sig_atomic_t* stop, std::ostream& status) {
       if (options_.sync) {
         if (readyToStep(Clock::now())) break;
         pollOnce(5);
+        if (!anythingToStep()) answerHeldStates();
       } else {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now()).count();
         if (left <= 0) break;

@@ -18,6 +18,10 @@ struct ServerOptions {
   int agentPort = 3100;
   int monitorPort = 3200;
   bool sync = false;
+  // With sync: a cycle is also held until a monitor asks for the state, which is
+  // answered once that cycle has run; every robot is waited for from its first
+  // perception on.
+  bool monitorSteps = false;
   WorldOptions world;
 };
 
@@ -47,6 +51,7 @@ class Server {
     uint64_t discard = 0;  // bytes of an oversized frame still to skip
     bool synSeen = false;
     int sent = 0;  // perceptions sent
+    int statesWanted = 0;  // monitor: (state) requests held for the next cycle
     bool dead = false;
   };
 
@@ -59,6 +64,8 @@ class Server {
   void removeDead();
   bool readyToStep(std::chrono::steady_clock::time_point now) const;
   void runCycle(std::ostream& status);
+  bool anythingToStep() const;
+  void answerHeldStates();
 
   ServerOptions options_;
   World world_;

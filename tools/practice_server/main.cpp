@@ -13,11 +13,14 @@ volatile std::sig_atomic_t gStop = 0;
 void onSignal(int) { gStop = 1; }
 
 const char* const kUsage =
-    "usage: practice-server [--port N] [--monitor-port N] [--sync] [--noise] [--kickoff-after N]\n"
+    "usage: practice-server [--port N] [--monitor-port N] [--sync] [--monitor-steps] [--noise] [--kickoff-after N]\n"
     "  --port N           agent port (default 3100; 0 lets the system choose)\n"
     "  --monitor-port N   monitor port (default 3200; 0 lets the system choose)\n"
     "  --sync             step a cycle as soon as every agent has sent (syn), instead of\n"
     "                     50 cycles a second in real time\n"
+    "  --monitor-steps    --sync, and each cycle also waits for a monitor's (state), answered\n"
+    "                     after that cycle: the monitor sees every cycle; every robot is\n"
+    "                     waited for from its first perception on\n"
     "  --noise            vision noise, camera calibration error and beam noise as on the\n"
     "                     real server (off by default)\n"
     "  --kickoff-after N  kick off by itself once N players have joined\n"
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--sync") {
       options.sync = true;
+    } else if (arg == "--monitor-steps") {
+      options.sync = options.monitorSteps = true;
     } else if (arg == "--noise") {
       options.world.noise = true;
     } else if (arg == "--port" && hasValue && number(argv[i + 1], 0, 65535, options.agentPort)) {
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
 
   std::cout << "practice-server agent-port " << server.agentPort() << " monitor-port " << server.monitorPort()
-            << (options.sync ? " sync" : " real-time") << std::endl;
+            << (options.monitorSteps ? " monitor-steps" : options.sync ? " sync" : " real-time") << std::endl;
   server.run(&gStop, std::cout);
   std::cout << "practice-server stopped" << std::endl;
   return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Measure.h"
+#include "logger/TempDir.h"
 #include "SceneGraph.h"
 #include "Trial.h"
 #include "Truth.h"
@@ -224,12 +225,17 @@ TEST(Trial, CountsItsOwnClockInsteadOfTheServers) {
 
 using practice::test::Process;
 
+// The tool's runs below take minutes of simulated time; on a busy machine that
+// is slow, so this only catches a hang.
+constexpr int kHangMs = 30 * 60 * 1000;
+
 // The tool against the practice server in sync mode: it only steps when
 // every perception is answered with (syn), so a finished run shows that too.
 TEST(FieldTestProgram, StandsOnThePracticeServerForEveryRobotTypeAndWritesTablesAndCsv) {
   practice::test::ServerProgram server({"--sync", "--port", "0", "--monitor-port", "0"});
   ASSERT_GT(server.agentPort, 0);
-  const std::string csv = "/tmp/qv-fieldtest-" + std::to_string(::getpid()) + ".csv";
+  const TempDir tmp;
+  const std::string csv = tmp.file("rows.csv");
   Process tool = Process::exec({QV_FIELDTEST, "--port", std::to_string(server.agentPort), "--monitor-port",
                                 std::to_string(server.monitorPort), "--types", "all", "--scenarios", "stand",
                                 "--time", "0.5", "--settle", "0.2", "--csv", csv, "--data", QV_DATA_DIR});
@@ -237,7 +243,6 @@ TEST(FieldTestProgram, StandsOnThePracticeServerForEveryRobotTypeAndWritesTables
   const std::string out = tool.out();
   for (int type = 0; type < 5; ++type) EXPECT_NE(out.find("robot type " + std::to_string(type)), std::string::npos);
   const std::string rows = practice::test::readFile(csv);
-  ::unlink(csv.c_str());
   std::istringstream lines(rows);
   std::string line;
   std::getline(lines, line);
@@ -285,13 +290,13 @@ std::vector<std::map<std::string, std::string>> csvRows(const std::string& path)
 TEST(FieldTestProgram, TheWalkMovesEveryRobotTypeForwardAndTurnsItOnThePracticeServer) {
   practice::test::ServerProgram server({"--sync", "--port", "0", "--monitor-port", "0"});
   ASSERT_GT(server.agentPort, 0);
-  const std::string csv = "/tmp/qv-fieldtest-walk-" + std::to_string(::getpid()) + ".csv";
+  const TempDir tmp;
+  const std::string csv = tmp.file("rows.csv");
   Process tool = Process::exec({QV_FIELDTEST, "--port", std::to_string(server.agentPort), "--monitor-port",
                                 std::to_string(server.monitorPort), "--types", "all", "--scenarios",
                                 "forward,turn-left,turn-right", "--time", "10", "--csv", csv, "--data", QV_DATA_DIR});
-  ASSERT_EQ(tool.wait(180000), 0) << tool.out() << tool.err();
+  ASSERT_EQ(tool.wait(kHangMs), 0) << tool.out() << tool.err();
   const auto rows = csvRows(csv);
-  ::unlink(csv.c_str());
   ASSERT_EQ(rows.size(), 15u) << tool.out();
   for (const auto& row : rows) {
     const std::string what = "type " + row.at("type") + " " + row.at("scenario");
@@ -318,14 +323,14 @@ TEST(FieldTestProgram, TheWalkMovesEveryRobotTypeForwardAndTurnsItOnThePracticeS
 TEST(FieldTestProgram, TheLibraryWalksToAPointKicksAndStartsItsGetUpsOnThePracticeServer) {
   practice::test::ServerProgram server({"--sync", "--port", "0", "--monitor-port", "0"});
   ASSERT_GT(server.agentPort, 0);
-  const std::string csv = "/tmp/qv-fieldtest-library-" + std::to_string(::getpid()) + ".csv";
+  const TempDir tmp;
+  const std::string csv = tmp.file("rows.csv");
   Process tool = Process::exec({QV_FIELDTEST, "--port", std::to_string(server.agentPort), "--monitor-port",
                                 std::to_string(server.monitorPort), "--types", "0", "--scenarios",
                                 "goto,kick-to-target,walk-kick,getup-front,getup-back,getup-front-stance", "--command",
                                 "2", "--time", "10", "--settle", "0.5", "--csv", csv, "--data", QV_DATA_DIR});
-  ASSERT_EQ(tool.wait(120000), 0) << tool.out() << tool.err();
+  ASSERT_EQ(tool.wait(kHangMs), 0) << tool.out() << tool.err();
   const auto rows = csvRows(csv);
-  ::unlink(csv.c_str());
   ASSERT_EQ(rows.size(), 6u) << tool.out();
   for (const auto& row : rows) {
     const std::string what = "type " + row.at("type") + " " + row.at("scenario");

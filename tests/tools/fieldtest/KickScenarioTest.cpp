@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SceneGraph.h"
+#include "logger/TempDir.h"
 #include "Truth.h"
 #include "World.h"
 #include "tools/practice_server/Program.h"
@@ -62,14 +63,14 @@ using practice::test::Process;
 TEST(FieldTestProgram, KicksTheBallOnThePracticeServer) {
   practice::test::ServerProgram server({"--sync", "--port", "0", "--monitor-port", "0"});
   ASSERT_GT(server.agentPort, 0);
-  const std::string csv = "/tmp/qv-fieldtest-kick-" + std::to_string(::getpid()) + ".csv";
+  const TempDir tmp;
+  const std::string csv = tmp.file("rows.csv");
   Process tool = Process::exec({QV_FIELDTEST, "--port", std::to_string(server.agentPort), "--monitor-port",
                                 std::to_string(server.monitorPort), "--scenarios", "kick", "--time", "2.5",
                                 "--settle", "0.5", "--csv", csv, "--data", QV_DATA_DIR});
   ASSERT_EQ(tool.wait(), 0) << tool.out() << tool.err();
   EXPECT_NE(tool.out().find("ball "), std::string::npos) << tool.out();
   const std::string rows = practice::test::readFile(csv);
-  ::unlink(csv.c_str());
   std::istringstream lines(rows);
   std::string line;
   std::getline(lines, line);

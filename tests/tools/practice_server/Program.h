@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -44,6 +45,24 @@ inline std::string readFile(const std::string& path) {
   return s.str();
 }
 
+// This test program's own folder for its children's output, removed when the
+// program ends.
+inline const std::string& outputDir() {
+  static const struct Dir {
+    std::string path;
+    pid_t owner = ::getpid();
+    Dir() {
+      char name[] = "/tmp/qv-test-XXXXXX";
+      path = ::mkdtemp(name) ? name : "";
+    }
+    ~Dir() {
+      std::error_code ignored;
+      if (!path.empty() && ::getpid() == owner) std::filesystem::remove_all(path, ignored);
+    }
+  } dir;
+  return dir.path;
+}
+
 // A child process with its standard output and error in files; killed at the
 // end if it is still running.
 class Process {
@@ -63,7 +82,7 @@ class Process {
   static Process start(const std::function<void()>& body) {
     Process p;
     static std::atomic<int> serial{0};
-    const std::string base = "/tmp/qv-agent-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    const std::string base = outputDir() + "/" + std::to_string(serial++);
     p.out_ = base + ".out";
     p.err_ = base + ".err";
     std::fflush(nullptr);

@@ -80,7 +80,7 @@ TEST(PracticeServerProgram, DescribesItsOptionsAndRefusesBadOnes) {
   };
   std::string help;
   EXPECT_EQ(run("--help", help), 0);
-  for (const char* option : {"--port", "--monitor-port", "--sync", "--noise", "--kickoff-after", "--help"})
+  for (const char* option : {"--port", "--monitor-port", "--sync", "--monitor-steps", "--noise", "--kickoff-after", "--help"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   for (const char* bad : {"--port", "--port x", "--port 70000", "--kickoff-after 0", "--what"}) {
     std::string out;
@@ -144,9 +144,49 @@ TEST(PracticeServerProgram, SyncModeWaitsForEveryAgent) {
     a.send("(syn)");
   }
   EXPECT_LE(extra, 5);
-  // b answers what it got, and the game goes on for both.
-  while (b.receive(300)) b.send("(syn)");
-  EXPECT_TRUE(a.receive().has_value());
+  // b answers what it got, and the game goes on for both: a hears again.
+  bool aHears = false;
+  for (auto end = Clock::now() + std::chrono::milliseconds(kWaitMs); !aHears && Clock::now() < end;) {
+    while (b.receive(10)) b.send("(syn)");
+    aHears = a.receive(10).has_value();
+  }
+  EXPECT_TRUE(aHears);
+}
+
+// With monitor steps a cycle also waits for a monitor's (state), answered after
+// that cycle: the monitor sees every cycle once, and neither a monitor that
+// does not ask nor an agent that does not answer is stepped past.
+TEST(PracticeServerProgram, MonitorStepsShowEveryCycleOnce) {
+  ServerProgram server({"--monitor-steps", "--port", "0", "--monitor-port", "0"});
+  Client agent(server.agentPort), monitor(server.monitorPort);
+  auto cycle = [](const std::string& st) {
+    std::smatch m;
+    return std::regex_search(st, m, std::regex("\\(cycle (\\d+)\\)")) ? std::stol(m[1]) : -1L;
+  };
+  EXPECT_EQ(cycle(state(monitor)), 0);  // nothing to step: answered at once
+  agent.send("(scene rsg/agent/nao/nao_hetero.rsg 0)");
+  std::string st;
+  for (int k = 0; k < 100 && st.find("(player") == std::string::npos; ++k) st = state(monitor);
+  ASSERT_NE(st.find("(player"), std::string::npos);
+  monitor.send("(state)");
+  agent.next();
+  agent.send("(init (unum 1)(teamname Probe))(syn)");
+  long last = cycle(monitor.next());
+  for (int k = 0; k < 20; ++k) {
+    monitor.send("(state)");
+    agent.next();
+    agent.send("(syn)");
+    const long now = cycle(monitor.next());
+    EXPECT_EQ(now, last + 1);
+    last = now;
+  }
+  EXPECT_FALSE(agent.receive(300).has_value()) << "stepped with no (state) asked for";
+  EXPECT_EQ(cycle(state(monitor)), last + 1);
+  monitor.send("(state)");
+  EXPECT_FALSE(monitor.receive(300).has_value()) << "stepped past an agent that has not answered";
+  agent.next();
+  agent.send("(syn)");
+  EXPECT_EQ(cycle(monitor.next()), last + 2);
 }
 
 TEST(PracticeServerProgram, MonitorCommandsReachTheAgents) {

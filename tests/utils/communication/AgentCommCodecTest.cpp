@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,19 @@ struct Scaled {
     float heard;
 };
 
+// "Sent_m0_1_Heard_m0_125" for -0.1 heard as -0.125.
+std::string scaledName(const ::testing::TestParamInfo<Scaled>& info)
+{
+    auto number = [](float v) {
+        std::ostringstream s;
+        s << (v < 0 ? "m" : "") << std::fabs(v);
+        std::string t = s.str();
+        std::replace(t.begin(), t.end(), '.', '_');
+        return t;
+    };
+    return "Sent_" + number(info.param.sent) + "_Heard_" + number(info.param.heard);
+}
+
 class PositionXTest : public ::testing::TestWithParam<Scaled> {};
 
 // The encoder itself sends the low bits of whatever it is given.
@@ -87,7 +103,8 @@ TEST_P(PositionXTest, ReadsBackOnTheEighthMetreGrid)
 
 INSTANTIATE_TEST_SUITE_P(Ends, PositionXTest,
                          ::testing::Values(Scaled{-15, -15}, Scaled{16.875f, 16.875f},
-                                           Scaled{17, -15}, Scaled{0.1f, 0}, Scaled{-0.1f, -0.125f}));
+                                           Scaled{17, -15}, Scaled{0.1f, 0}, Scaled{-0.1f, -0.125f}),
+                         scaledName);
 
 class OrientationTest : public ::testing::TestWithParam<Scaled> {};
 
@@ -102,7 +119,8 @@ TEST_P(OrientationTest, ReadsBackInTenDegreeSteps)
 
 INSTANTIATE_TEST_SUITE_P(Ends, OrientationTest,
                          ::testing::Values(Scaled{-175, -180}, Scaled{175, 170}, Scaled{-180, -180},
-                                           Scaled{0, 0}, Scaled{450, 450}));
+                                           Scaled{0, 0}, Scaled{450, 450}),
+                         scaledName);
 
 TEST(AgentCommCodec, SimpleMessagesSurviveARoundTrip)
 {

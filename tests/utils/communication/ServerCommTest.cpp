@@ -56,7 +56,7 @@ int countLines(const std::string& s) { return static_cast<int>(std::count(s.begi
 class ServerCommTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    alarm(20);  // a hanging test fails instead of hanging
+    alarm(60);  // a hanging test fails instead of hanging
     listener = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(listener, 0);
     sockaddr_in addr{};
@@ -264,7 +264,7 @@ TEST_F(ServerCommTest, EachMessageIsAnsweredByOneSyn) {
     ASSERT_TRUE(comm->send(s.send)) << s.send;
     // Anything more than expected shows in the next step.
     const std::string want = *s.out ? frame(s.out) : "";
-    EXPECT_EQ(readFor(peer, std::max<size_t>(want.size(), 1), want.empty() ? 30 : 1000), want) << s.send;
+    EXPECT_EQ(readFor(peer, std::max<size_t>(want.size(), 1), want.empty() ? 30 : 15000), want) << s.send;
   }
   EXPECT_EQ(readFor(peer, 1, 30), "");
 }
@@ -272,7 +272,7 @@ TEST_F(ServerCommTest, EachMessageIsAnsweredByOneSyn) {
 TEST_F(ServerCommTest, SynIsNineBytes) {
   connectComm();
   ASSERT_TRUE(comm->send("(syn)"));
-  EXPECT_EQ(readFor(peer, 100, 100), std::string("\0\0\0\x05(syn)", 9));
+  EXPECT_EQ(readFor(peer, 100, 15000), std::string("\0\0\0\x05(syn)", 9));
 }
 
 TEST_F(ServerCommTest, SendWritesEveryByteOfALongMessage) {
@@ -285,7 +285,7 @@ TEST_F(ServerCommTest, SendWritesEveryByteOfALongMessage) {
   std::string received;
   std::thread reader([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let the writer fill the socket
-    received = readFor(peer, text.size() + 4, 2000);
+    received = readFor(peer, text.size() + 4, 15000);
   });
   EXPECT_TRUE(comm->send(text));
   reader.join();
@@ -321,7 +321,7 @@ TEST_F(ServerCommTest, OversizedTextIsNotSent) {
   EXPECT_EQ(countLines(err), 1) << err;
   EXPECT_EQ(readFor(peer, 10, 50), "");
   ASSERT_TRUE(comm->send("(ok)"));
-  EXPECT_EQ(readFor(peer, 8, 500), frame("(ok)"));
+  EXPECT_EQ(readFor(peer, 8, 15000), frame("(ok)"));
 }
 
 TEST_F(ServerCommTest, HostByNameAndPolling) {

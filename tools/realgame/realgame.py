@@ -36,8 +36,8 @@ it waits (/proc/PID/wchan and syscall).
 
   set pieces  every kick-off, kick-in, corner, goal kick and free kick, with the
           team it is for: taken (play on by a touch: the first touch, for a goal
-          kick the touched ball leaving the penalty area) or dropped (play on 15 s
-          or more after it began; a goal kick's drop leaves the ball on a front
+          kick the touched ball leaving the penalty area) or dropped (play on 14.9 s
+          or more after it began, as the monitor's frames show it; a goal kick's drop leaves the ball on a front
           corner of the penalty area), the time from its start to play on, and
           clean when the play on that followed ended without a free kick for the
           other team (the referee's answer to the taker touching the ball twice
@@ -283,7 +283,8 @@ class Watch:
         sp = self.set_pieces[-1] if self.set_pieces else None
         if sp and sp[3] == "open":
             if pm == PLAY_ON:
-                dropped = t - sp[2] >= DROP_TIME - 0.03 and (
+                # Monitor frames come every 0.04 s: either end may be seen that late.
+                dropped = t - sp[2] >= DROP_TIME - 0.1 and (
                     sp[0] != "goal kick" or (abs(abs(bx) - 13.2) < 0.05 and abs(abs(by) - 3) < 0.05))
                 sp[3] = "dropped" if dropped else "played"
                 sp[4] = None if dropped else t - sp[2]

@@ -223,16 +223,13 @@ void SetplayAction::markActive(Player* opponent, bool active) {
 void SetplayAction::execute(const ActPos& act) {
     Vector p;
     if (!regionPoint(act.getRegion(), p)) return;
-    // At our kick-off the taker waits short of the ball on its way there, not
-    // on it: standing on it, it would touch it on and on, and the referee would
-    // punish the second touch. Its kick walks up to the ball from there.
+    // At our kick-off the taker waits behind the ball, not on it: standing on
+    // it, it would touch it on and on, and the referee would punish the second
+    // touch. Its kick walks up to the ball from there.
     const Vector ball = ws->ballPos;
     if (ws->game->playmode == QUORVEL_KICKOFF && p.getDistanceTo(ball) < TAKER_STAND_OFF) {
-        Vector back = ws->myPos - ball;
-        if (back.length() < 0.01f) back = Vector(-1, 0);
-        back.normalize();
-        const Vector wait = ball + back * TAKER_STAND_OFF;
-        walkTo(wait, (ball - wait).getDirection(), BALL_CLEARANCE, ball);
+        const Vector behind(ball.x - TAKER_STAND_OFF, ball.y);
+        walkTo(behind, (ball - behind).getDirection(), BALL_CLEARANCE, ball);
         return;
     }
     walkTo(p, (p - ws->myPos).getDirection(), 1, NO_OBSTACLE);

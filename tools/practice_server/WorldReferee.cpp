@@ -16,7 +16,7 @@
 //   are moved out of the penalty area instead, 0.4 m in front of it. The first
 //   touch more than 0.03 s after the pause takes it: play on; a goal kick is play
 //   on once the touched ball has left the penalty area, taken by its last toucher.
-//   Not taken within 15 s: drop ball. A free kick's spot is moved out of the
+//   Not taken within 15 s (a goal kick: its ball not out of the area): drop ball. A free kick's spot is moved out of the
 //   penalty areas to the area's front corner on its side.
 // - Kick-off: players in their opponents' half (any part of the body) are moved to
 //   x = -2.5 in their team frame every cycle, except kicking-team players whose
@@ -298,6 +298,11 @@ void World::setPieceRules(double inMode) {
       moveAgentTo(a, spot_.x + dir.x * kKickRepel, spot_.y + dir.y * kKickRepel);
     }
   }
+  // Even a touched goal kick whose ball is still in the penalty area is dropped.
+  if (inMode >= kDropBallTime - 1e-6) {
+    dropBall();
+    return;
+  }
   if (!setPieceTaken_) {
     if (touchedThisStep_ && inMode > kSetPiecePause + kTouchAfterPause + 1e-6) {
       if (!goalKick) {
@@ -305,9 +310,6 @@ void World::setPieceRules(double inMode) {
         return;
       }
       setPieceTaken_ = true;
-    } else if (inMode >= kDropBallTime - 1e-6) {
-      dropBall();
-      return;
     } else {
       ballPos_ = spot_;
       ballVel_ = Vec3();

@@ -34,7 +34,7 @@ const char* const kUsage =
     "  kick-in, corner, goal kick, free kick (indirect or direct)\n"
     "                 1 s pause, then the ball is held on its spot; the first touch after\n"
     "                 the pause takes it (play on), a goal kick once that touched ball has\n"
-    "                 left the penalty area; none in 15 s: drop ball\n"
+    "                 left the penalty area; not taken in 15 s: drop ball\n"
     "  double touch   the taker of a set piece (of a kick-off: with more than 2 robots in\n"
     "                 the game) touching the ball again before anyone else has, 0.1 s or\n"
     "                 more after its first touch: an (indirect) free kick for the\n"

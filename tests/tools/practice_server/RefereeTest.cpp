@@ -315,6 +315,18 @@ TEST(PracticeReferee, AGoalKickTakerTouchingTheBallAgainGivesAFreeKick) {
   EXPECT_EQ(modeName(g.world), "free_kick_right");
   EXPECT_NEAR(g.world.ballPos().x, -13.2, 0.01);  // the spot, out of the penalty area
   EXPECT_NEAR(g.world.ballPos().y, 3, 0.01);
+
+  // Touched but still in the area at 15 s: dropped.
+  g.monitor("(playMode PlayOn)(ball (pos -14 0 0.042)(vel 0 0 0))");
+  g.step();
+  g.monitor("(playMode goal_kick_left)");
+  g.steps(60);
+  g.touch("L1");
+  g.steps(15 * 50 - 62);
+  EXPECT_EQ(modeName(g.world), "goal_kick_left");
+  g.steps(2);
+  EXPECT_EQ(modeName(g.world), "PlayOn");
+  EXPECT_NEAR(g.world.ballPos().x, -13.2, 0.01);  // dropped at the area's front corner
 }
 
 // Goals the referee does not count: the set piece it gives instead.

@@ -1,5 +1,6 @@
 #include "KVDAgentH.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -120,6 +121,7 @@ void KVDAgentH::think()
     ws->setIsSetplayActive(setplayControl->getManager()->getSetplayManager()->isSetplayActive());
     strategy->StDec.DM_ActionPlayer = 0;
     agentActions->checkGettingUp();
+    updateHandOver();
     strategyPosition();
     if (!aState->isRising() && !(ws->cTime - ws->lastGetupFinishedTime < 0.75f))
         aState->calculateFall();
@@ -167,6 +169,42 @@ void KVDAgentH::think()
         agentActions->currBehavior->execute();
     }
     lines.imprimirLogger();
+}
+
+// Our set piece's taker, as every player of the team counts it, until it has
+// handed the ball over.
+void KVDAgentH::updateHandOver()
+{
+    const Vector ball = ws->ball->position.to2d();
+    auto distance = [&](int u, bool opponent) {
+        if (!opponent && u == static_cast<int>(unum))
+            return ws->myPos.getDistanceTo(ball);
+        Player* p = opponent ? ws->getOpponentPlayer(u) : ws->getOstrevandaPlayer(u);
+        return p == nullptr ? 1e9f : p->position.to2d().getDistanceTo(ball);
+    };
+    int nearest = 0;
+    float best = 1e9f;
+    for (int u = 1; u <= WorldState::MAX_UNUM; u++) {
+        const float d = distance(u, false);
+        if (d < best) {
+            best = d;
+            nearest = u;
+        }
+    }
+    // The goal kick goes on until the ball leaves the penalty area: its taker
+    // is the one nearest while the ball lay on its spot.
+    const int pm = ws->game->playmode;
+    const bool still = pm != QUORVEL_GOAL_KICK || ball.getDistanceTo(Vector(ws->myGoalPos.x + 1, 0)) < 0.7f;
+    handOver.update(pm, nearest, still, [&](int taker) {
+        float d = 1e9f;
+        for (int u = 1; u <= WorldState::MAX_UNUM; u++) {
+            d = std::min(d, distance(u, true));
+            if (u != taker)
+                d = std::min(d, distance(u, false));
+        }
+        return d;
+    });
+    ws->setPieceTaker = handOver.taker();
 }
 
 void KVDAgentH::beamTo(const Vector3f& pose)

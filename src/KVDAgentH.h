@@ -19,6 +19,7 @@
 #include "strategy/Pass.h"
 #include "strategy/PassBlock.h"
 #include "strategy/Receiver.h"
+#include "strategy/SetPieceHandOver.h"
 #include "strategy/SetplayEstatico.h"
 #include "strategy/Situation.h"
 #include "utils/CollectData.h"
@@ -78,6 +79,7 @@ public:
     Vision mVision;
     BehaveGoalieSubstitute goalieSubstitute;
     BehaveCatchBall catchBall;
+    SetPieceHandOver handOver;
     BehaveCarryBall carryBall;
     BehaveOffensiveMarker offensiveMarker;
     Receiver receiveBall;
@@ -129,6 +131,7 @@ public:
     // The strategic update of a cycle: snapshot, positions, roles, the
     // active-player vote, the pass blocker and my alternative role.
     void strategyPosition();
+    void updateHandOver();
     void FillInWSforStrategy();
     // The goalie reassigns formation slots to shorten the team's walks.
     void calculateScram();

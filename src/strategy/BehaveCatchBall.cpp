@@ -25,6 +25,9 @@ BehaveCatchBall::BehaveCatchBall(WorldState* ws, AgentActions* actions)
 
 bool BehaveCatchBall::isActiveAvailable()
 {
+    // Our set piece's taker leaves the ball to the others.
+    if (ws->unum == ws->setPieceTaker)
+        return false;
     const int winner = ws->getCurrentActivePlayer();
     if (winner != 0) {
         ws->cor = 1;
@@ -36,6 +39,8 @@ bool BehaveCatchBall::isActiveAvailable()
 
 bool BehaveCatchBall::isActiveAvailable(int unum, int fastestOpponent)
 {
+    if (unum == ws->setPieceTaker)
+        return false;
     Player* mate = ws->getOstrevandaPlayer(unum);
     const Vector team = planar(mate);
     const Vector opp = planar(ws->getOpponentPlayer(fastestOpponent));
@@ -121,7 +126,7 @@ int BehaveCatchBall::selectActiveCandidate(int fastestOpponent)
     const int pm = ws->game->playmode;
     if (lastPlayMode == -1)
         lastPlayMode = pm;
-    if (ws->getIsSetplayActive())
+    if (ws->getIsSetplayActive() && ws->leadPlayer != ws->setPieceTaker)
         return ws->leadPlayer;
 
     const Vector ball = ws->ballPos;

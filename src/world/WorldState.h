@@ -204,6 +204,8 @@ public:
     int nextSetplayStep = -1;
     std::vector<int> setplayParticipants;
     int leadPlayer = -1;
+    // Who took our last set piece, while it may not touch the ball again (0: nobody).
+    int setPieceTaker = 0;
     Player* setplayPasser = nullptr;
     bool trajectoryDecided = false;
     bool longKickState = false;

@@ -16,6 +16,8 @@ constexpr double kPassDuration = 4;
 constexpr double kFreeKickDistance = 2;  // opponents kept out of this circle around the spot
 constexpr double kFreeKickMove = 2.5;    // ... by moving them this far from it along x
 constexpr double kKickRepel = 0.5;       // the kicking team's players pushed this far from the spot, once
+constexpr double kTouchAfterPause = 0.03;  // a set piece is taken by a touch this long after its pause
+constexpr double kKickDuration = 0.1;    // the taker's touches within this of its first are the same kick
 
 constexpr double kBallOutX = 15.043;  // ball centre beyond these: completely over the line
 constexpr double kBallOutY = 10.043;
@@ -41,6 +43,12 @@ inline bool isSetPiece(int pm) {
     default:
       return false;
   }
+}
+
+// Set pieces from which a goal does not count unless someone else touched the ball.
+inline bool isIndirect(int pm) {
+  return pm == PM_KICK_OFF_LEFT || pm == PM_KICK_OFF_RIGHT || pm == PM_KICK_IN_LEFT || pm == PM_KICK_IN_RIGHT ||
+         pm == PM_FREE_KICK_LEFT || pm == PM_FREE_KICK_RIGHT;
 }
 
 // The team a set piece or kick-off belongs to.

@@ -123,6 +123,10 @@ class World {
   void awardSetPiece(int pm, const Vec3& spot);
   void dropBall();
   void placeBall(const Vec3& pos);
+  void taken(bool indirect, const Vec3& spot);
+  bool takerFoul();
+  bool goalDisallowed(int scorer);
+  int robots() const;
   double reachIntoOpponentHalf(const Agent& a) const;
   void moveAgentTo(Agent& a, double x, double y);
   std::string buildPerception(Agent& a);
@@ -145,7 +149,17 @@ class World {
   Vec3 ballPos_{0, 0, 0.042};
   Vec3 ballVel_;
   bool touchedThisStep_ = false;
+  bool touchedBy_[3] = {false, false, false};  // by side, this step
   int lastTouchSide_ = SIDE_NONE;  // none since the ball was last placed
+  int lastToucher_ = 0;            // agent id of the last touch ever, and its game time
+  double lastTouchTime_ = 0;
+  // The player that took the last kick-off or set piece, while it may not touch
+  // the ball again before someone else has.
+  int taker_ = 0;
+  double takenAt_ = 0;
+  bool takerCheck_ = false, indirect_ = false;
+  Vec3 takenSpot_;
+  int kickOffTeamBarred_ = SIDE_NONE;  // the team that kicked off, while it may not score
   Vec3 lastInField_{0, 0, 0.042};
   Vec3 spot_;  // where the current set piece is taken
   bool setPieceReady_ = false, setPieceTaken_ = false;

@@ -14,12 +14,26 @@
 //   torso is within 2 m of it are moved 2.5 m from it along x, towards their own
 //   goal (the other way when that would leave the field); for a goal kick they
 //   are moved out of the penalty area instead, 0.4 m in front of it. The first
-//   touch after the pause gives play on; a goal kick is play on once the touched
-//   ball has left the penalty area. Not taken within 15 s: drop ball.
+//   touch more than 0.03 s after the pause takes it: play on; a goal kick is play
+//   on once the touched ball has left the penalty area, taken by its last toucher.
+//   Not taken within 15 s (a goal kick: its ball not out of the area): drop ball. A free kick's spot is moved out of the
+//   penalty areas to the area's front corner on its side.
 // - Kick-off: players in their opponents' half (any part of the body) are moved to
 //   x = -2.5 in their team frame every cycle, except kicking-team players whose
 //   torso is inside the centre circle; opponents with the torso inside the centre
-//   circle are moved too. The first touch gives play on; none within 15 s: drop ball.
+//   circle are moved too. The first touch (by anyone) takes it: play on; none
+//   within 15 s: drop ball.
+// - The taker of a set piece, or of a kick-off when more than 2 robots are in the
+//   game, may not touch the ball again before someone else has: its touches within
+//   0.1 s of the taking touch are the same kick; a later one, with nobody else's
+//   touch between, gives the opponents an (indirect) free kick at the spot of the
+//   set piece (the centre spot for a kick-off).
+// - Until then a goal straight from the taker's kick does not count when the set
+//   piece was indirect (kick-off, kick-in, free kick) or the goal is its own: a
+//   goal kick for the defenders, or a corner kick against an own goal.
+// - After such a kick-off its team scores no goal until an opponent has touched
+//   the ball or one of its own has touched it outside the centre circle: a goal
+//   kick for the defenders instead.
 // - Drop ball: the ball is put inside the side and goal lines and out of the
 //   penalty areas (to the area's front corner on its side), players whose torso is
 //   within 2 m of it are moved 2.5 m from it along x towards their own goal, play on.
@@ -109,6 +123,7 @@ void World::moveBall() {
 
 bool World::ballTouched() {
   bool touched = false;
+  touchedBy_[SIDE_LEFT] = touchedBy_[SIDE_RIGHT] = false;
   for (auto& [id, a] : agents_) {
     if (!a.hasRobot || a.side == SIDE_NONE) continue;
     const RobotType& rt = robotType(a.type);
@@ -124,6 +139,9 @@ bool World::ballTouched() {
       if (away.length() >= kBallRadius) continue;
       touched = true;
       lastTouchSide_ = a.side;
+      touchedBy_[a.side] = true;
+      lastToucher_ = id;
+      lastTouchTime_ = gameTime_;
       Vec3 n = away.length() > 1e-9 ? away.normalized() : (ballPos_ - pose.p).normalized();
       ballPos_ = closest + n * kBallRadius;
       if (ballPos_.z < kBallRadius) ballPos_.z = kBallRadius;
@@ -163,6 +181,59 @@ void World::setPlayMode(int pm) {
   // A set piece set by a monitor command is taken where the ball was last in the field.
   spot_ = lastInField_;
   setPieceReady_ = setPieceTaken_ = false;
+  if (pm != PM_PLAY_ON) takerCheck_ = indirect_ = false;
+  if (pm == PM_KICK_OFF_LEFT || pm == PM_KICK_OFF_RIGHT) kickOffTeamBarred_ = SIDE_NONE;
+}
+
+int World::robots() const {
+  int n = 0;
+  for (const auto& [id, a] : agents_) n += a.hasRobot;
+  return n;
+}
+
+// Play on from a set piece or kick-off taken by the last toucher.
+void World::taken(bool indirect, const Vec3& spot) {
+  setPlayMode(PM_PLAY_ON);
+  taker_ = lastToucher_;
+  takenAt_ = lastTouchTime_;
+  takerCheck_ = true;
+  indirect_ = indirect;
+  takenSpot_ = spot;
+}
+
+// The taker touched the ball again before anyone else: the opponents' free kick.
+bool World::takerFoul() {
+  if (!takerCheck_) return false;
+  if (lastToucher_ == taker_ && lastTouchTime_ - takenAt_ < kKickDuration - 1e-6) return false;
+  takerCheck_ = indirect_ = false;
+  if (lastToucher_ != taker_) return false;
+  const Agent* a = agent(taker_);
+  const int side = a ? a->side : SIDE_NONE;
+  if (side == SIDE_NONE) return false;
+  setPlayMode(side == SIDE_LEFT ? PM_FREE_KICK_RIGHT : PM_FREE_KICK_LEFT);
+  spot_ = takenSpot_;
+  return true;
+}
+
+// A goal for `scorer` that the rules do not count: the set piece given instead.
+bool World::goalDisallowed(int scorer) {
+  const int conceder = otherSide(scorer);
+  const double g = scorer == SIDE_LEFT ? 1.0 : -1.0;  // x sign of the goal
+  const Vec3 goalKick(g * kGoalKickX, 0, kBallRadius);
+  if (kickOffTeamBarred_ == scorer) {
+    kickOffTeamBarred_ = SIDE_NONE;
+    awardSetPiece(conceder == SIDE_LEFT ? PM_GOAL_KICK_LEFT : PM_GOAL_KICK_RIGHT, goalKick);
+    return true;
+  }
+  const Agent* a = takerCheck_ && lastToucher_ == taker_ ? agent(taker_) : nullptr;
+  if (!a || !(indirect_ || a->side == conceder)) return false;
+  takerCheck_ = indirect_ = false;
+  if (a->side == conceder)
+    awardSetPiece(scorer == SIDE_LEFT ? PM_CORNER_KICK_LEFT : PM_CORNER_KICK_RIGHT,
+                  {g * kCornerX, (ballPos_.y < 0 ? -1.0 : 1.0) * kCornerY, kBallRadius});
+  else
+    awardSetPiece(conceder == SIDE_LEFT ? PM_GOAL_KICK_LEFT : PM_GOAL_KICK_RIGHT, goalKick);
+  return true;
 }
 
 void World::awardSetPiece(int pm, const Vec3& spot) {
@@ -212,6 +283,12 @@ void World::setPieceRules(double inMode) {
   const bool goalKick = playMode_ == PM_GOAL_KICK_LEFT || playMode_ == PM_GOAL_KICK_RIGHT;
   if (!setPieceReady_) {
     setPieceReady_ = true;
+    const bool freeKick = playMode_ == PM_FREE_KICK_LEFT || playMode_ == PM_FREE_KICK_RIGHT ||
+                          playMode_ == PM_DIRECT_FREE_KICK_LEFT || playMode_ == PM_DIRECT_FREE_KICK_RIGHT;
+    if (freeKick && std::fabs(spot_.x) > kPenaltyX && std::fabs(spot_.y) < kPenaltyHalfWidth) {
+      spot_.x = std::copysign(kPenaltyX, spot_.x);
+      spot_.y = spot_.y < 0 ? -kPenaltyHalfWidth : kPenaltyHalfWidth;
+    }
     for (auto& [id, a] : agents_) {
       if (!a.hasRobot || a.side != kicking) continue;
       const Vec3 d(a.pos.x - spot_.x, a.pos.y - spot_.y, 0);
@@ -221,16 +298,18 @@ void World::setPieceRules(double inMode) {
       moveAgentTo(a, spot_.x + dir.x * kKickRepel, spot_.y + dir.y * kKickRepel);
     }
   }
+  // Even a touched goal kick whose ball is still in the penalty area is dropped.
+  if (inMode >= kDropBallTime - 1e-6) {
+    dropBall();
+    return;
+  }
   if (!setPieceTaken_) {
-    if (touchedThisStep_) {
+    if (touchedThisStep_ && inMode > kSetPiecePause + kTouchAfterPause + 1e-6) {
       if (!goalKick) {
-        setPlayMode(PM_PLAY_ON);
+        taken(isIndirect(playMode_), spot_);
         return;
       }
       setPieceTaken_ = true;
-    } else if (inMode >= kDropBallTime - 1e-6) {
-      dropBall();
-      return;
     } else {
       ballPos_ = spot_;
       ballVel_ = Vec3();
@@ -239,7 +318,7 @@ void World::setPieceRules(double inMode) {
   const double own = -teamSign(kicking);  // x sign of the kicking team's goal
   auto inPenaltyArea = [&](const Vec3& p) { return own * p.x > kPenaltyX && std::fabs(p.y) < kPenaltyHalfWidth; };
   if (goalKick && setPieceTaken_ && !inPenaltyArea(ballPos_)) {
-    setPlayMode(PM_PLAY_ON);
+    taken(false, spot_);
     return;
   }
   for (auto& [id, a] : agents_) {
@@ -290,6 +369,13 @@ void World::referee() {
     setPlayMode(PM_GAME_OVER);
   }
 
+  // The kick-off team may score once an opponent touched the ball, or one of its
+  // own touched it outside the centre circle.
+  if (kickOffTeamBarred_ != SIDE_NONE &&
+      (touchedBy_[otherSide(kickOffTeamBarred_)] ||
+       (touchedBy_[kickOffTeamBarred_] && std::hypot(ballPos_.x, ballPos_.y) > kFreeKickDistance)))
+    kickOffTeamBarred_ = SIDE_NONE;
+
   const double inMode = gameTime_ - modeStart_;
   switch (playMode_) {
     case PM_BEFORE_KICK_OFF: {
@@ -312,7 +398,14 @@ void World::referee() {
     case PM_KICK_OFF_LEFT:
     case PM_KICK_OFF_RIGHT:
       if (touchedThisStep_) {
-        setPlayMode(PM_PLAY_ON);
+        const int kicking = kickingSide(playMode_);
+        if (robots() > 2) {
+          taken(true, Vec3(0, 0, kBallRadius));
+          const Agent* a = agent(taker_);
+          kickOffTeamBarred_ = a ? a->side : kicking;
+        } else {
+          setPlayMode(PM_PLAY_ON);
+        }
       } else if (inMode >= kDropBallTime - 1e-6) {
         dropBall();
       } else {
@@ -333,6 +426,9 @@ void World::referee() {
       break;
     case PM_GAME_OVER:
       return;
+    case PM_PLAY_ON:
+      if (takerFoul()) return;
+      break;
     default:
       if (isSetPiece(playMode_)) setPieceRules(inMode);
       break;
@@ -340,6 +436,7 @@ void World::referee() {
 
   // A ball completely behind a goal line, between the posts and under the bar, is a goal.
   if (std::fabs(ballPos_.x) > kGoalLineX && std::fabs(ballPos_.y) < kGoalHalfWidth && ballPos_.z < kGoalHeight) {
+    if (goalDisallowed(ballPos_.x > 0 ? SIDE_LEFT : SIDE_RIGHT)) return;
     if (ballPos_.x > 0) {
       ++scoreLeft_;
       setPlayMode(PM_GOAL_LEFT);

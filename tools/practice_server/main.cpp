@@ -31,7 +31,23 @@ const char* const kUsage =
     "bodies: the lower foot stays planted and the joints move the torso over it; a centre\n"
     "of mass outside the feet or a torso tilted past 50 degrees for over 0.4 s falls;\n"
     "legs folded under the hips with a hand on the ground for 0.2 s gets up. These rules\n"
-    "and the referee's are listed in the project README, section \"The practice server\".\n";
+    "and the referee's are listed in the project README, section \"The practice server\".\n"
+    "Set pieces, as the real referee runs them:\n"
+    "  kick-off       the first touch by anyone takes it (play on); none in 15 s: drop ball\n"
+    "  kick-in, corner, goal kick, free kick (indirect or direct)\n"
+    "                 1 s pause, then the ball is held on its spot; the first touch after\n"
+    "                 the pause takes it (play on), a goal kick once that touched ball has\n"
+    "                 left the penalty area; not taken in 15 s: drop ball\n"
+    "  double touch   the taker of a set piece (of a kick-off: with more than 2 robots in\n"
+    "                 the game) touching the ball again before anyone else has, 0.1 s or\n"
+    "                 more after its first touch: an (indirect) free kick for the\n"
+    "                 opponents at the spot of that set piece (kick-off: the centre spot),\n"
+    "                 moved out of a penalty area to its front corner; it is run as a set\n"
+    "                 piece like the others\n"
+    "  no goal        straight from an indirect kick (kick-off, kick-in, free kick): a goal\n"
+    "                 kick; an own goal straight from any set piece: a corner; the\n"
+    "                 kick-off team scores only after an opponent touched the ball or one\n"
+    "                 of its own touched it outside the centre circle, else a goal kick\n";
 
 bool number(const char* text, int lo, int hi, int& out) {
   char* end = nullptr;

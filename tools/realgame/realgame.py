@@ -34,6 +34,14 @@ from the first sample at game minute 1 (or kick-off, for shorter games) to the
 end. With --server-pid it also reads the server's CPU and, when it stalls, where
 it waits (/proc/PID/wchan and syscall).
 
+  set pieces  every kick-off, kick-in, corner, goal kick and free kick, with the
+          team it is for: taken (play on by a touch: the first touch, for a goal
+          kick the touched ball leaving the penalty area) or dropped (play on 14.9 s
+          or more after it began, as the monitor's frames show it; a goal kick's drop leaves the ball on a front
+          corner of the penalty area), the time from its start to play on, and
+          clean when the play on that followed ended without a free kick for the
+          other team (the referee's answer to the taker touching the ball twice
+          before anyone else); a table per team and kind
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.
@@ -61,6 +69,12 @@ FALL_TILT, UP_TILT = 60.0, 30.0  # degrees from upright
 FALL_Z, UP_Z = 0.2, 0.25          # torso centre height, m
 KICK_DV, KICK_GAP, TELEPORT = 0.5, 0.3, 1.5
 JOIN_TIMEOUT = 30
+# Play modes of set pieces: (kind, the team it is for).
+SET_PIECES = {1: ("kick-off", "L"), 2: ("kick-off", "R"), 4: ("kick-in", "L"), 5: ("kick-in", "R"),
+              6: ("corner", "L"), 7: ("corner", "R"), 8: ("goal kick", "L"), 9: ("goal kick", "R"),
+              15: ("free kick", "L"), 16: ("free kick", "R"), 17: ("free kick", "L"), 18: ("free kick", "R")}
+FREE_KICK = {"L": (15, 17), "R": (16, 18)}  # a team's free kick modes
+DROP_TIME = 15
 
 
 def is_player(pid, team, unum):
@@ -192,6 +206,9 @@ class Watch:
         self.down_time = {}    # player -> game seconds spent fallen after kick-off
         self.kicks = []        # [time, player, start x, start y, travelled]
         self.ball = None       # (time, x, y, speed)
+        # [kind, team, start, outcome, seconds to play on]; outcome "clean", "free kick",
+        # "dropped", "open" (no play on yet) or "played" (play on, not yet over)
+        self.set_pieces = []
         self.lock = threading.Lock()
         if self.proc:
             threading.Thread(target=self._read, daemon=True).start()
@@ -256,7 +273,28 @@ class Watch:
                 self.ball = (t, bx, by, speed if step < TELEPORT else 0.0)
             elif self.ball is None or t != self.ball[0]:
                 self.ball = (t, bx, by, 0.0)
+        if self.last is not None and pm != self.last[1]:
+            self._set_piece(t, pm, bx, by)
+        elif self.last is None and pm in SET_PIECES:
+            self.set_pieces.append([SET_PIECES[pm][0], SET_PIECES[pm][1], t, "open", None])
         self.last = (t, pm, half, sl, sr, bx, by, players)
+
+    def _set_piece(self, t, pm, bx, by):
+        """A change of play mode: the set piece followed so far goes on or ends."""
+        sp = self.set_pieces[-1] if self.set_pieces else None
+        if sp and sp[3] == "open":
+            if pm == PLAY_ON:
+                # Monitor frames come every 0.04 s: either end may be seen that late.
+                dropped = t - sp[2] >= DROP_TIME - 0.1 and (
+                    sp[0] != "goal kick" or (abs(abs(bx) - 13.2) < 0.05 and abs(abs(by) - 3) < 0.05))
+                sp[3] = "dropped" if dropped else "played"
+                sp[4] = None if dropped else t - sp[2]
+            else:
+                sp[3] = "stopped"  # e.g. the half ended, or the monitor changed the mode
+        elif sp and sp[3] == "played":
+            sp[3] = "free kick" if pm in FREE_KICK["R" if sp[1] == "L" else "L"] else "clean"
+        if pm in SET_PIECES:
+            self.set_pieces.append([SET_PIECES[pm][0], SET_PIECES[pm][1], t, "open", None])
 
     def state(self):
         with self.lock:
@@ -380,7 +418,9 @@ def run(args):
                     kicked.add(h)
                     print("== kick-off of half %d at game time %.2f (load %s)" % (h, t, load_average()),
                           flush=True)
-            if pm == GAME_OVER or t >= end_time:
+            # Short halves: the second starts at 300 s, where the runner moved the clock.
+            if pm == GAME_OVER or t >= end_time and not (half == 2 and args.half_seconds < 300) \
+                    or half == 2 and args.half_seconds < 300 and t >= 300 + args.half_seconds:
                 break
             if args.halves == 2 and args.half_seconds < 300 and half == 1 and t >= args.half_seconds \
                     and 1 in kicked and pm != BEFORE_KICK_OFF:
@@ -456,6 +496,7 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
             own = [v for v in mine if (v[0] < 0) == (side == "L")]
             p("at kick-off %-8s %2d robots shown, %2d upright (tilt < %.0f), %2d in their own half" %
               (name, len(mine), sum(1 for v in mine if v[3] < FALL_TILT), FALL_TILT, len(own)))
+    set_piece_report(args, watch.set_pieces, p)
     kicks = watch.kicks
     by = {"L": 0, "R": 0, None: 0}
     for k in kicks:
@@ -492,6 +533,29 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
     print("\n" + text, flush=True)
     with open(os.path.join(out, name), "w") as f:
         f.write(text + "\n")
+
+
+def set_piece_report(args, pieces, p):
+    """Per team and kind: clean of all ended, and the seconds from the start to play on."""
+    p("set pieces (clean: taken by a touch, no free kick for the other team after it; "
+      "seconds from the start to play on)")
+    p("  %-8s %-10s %6s %7s %9s %8s  %s" % ("team", "kind", "clean", "dropped", "free kick", "unended",
+                                             "to play on: median, min-max"))
+    for side, name in (("L", args.team), ("R", args.opponent_team)):
+        for kind in ("kick-off", "kick-in", "corner", "goal kick", "free kick"):
+            mine = [sp for sp in pieces if sp[1] == side and sp[0] == kind]
+            if not mine:
+                continue
+            ended = [sp for sp in mine if sp[3] in ("clean", "dropped", "free kick", "played")]
+            count = lambda what: sum(1 for sp in ended if sp[3] == what)
+            times = sorted(sp[4] for sp in ended if sp[4] is not None)
+            p("  %-8s %-10s %3d/%-2d %7d %9d %8d  %s" % (
+                name, kind, count("clean") + count("played"), len(ended), count("dropped"), count("free kick"),
+                len(mine) - len(ended),
+                "%.2f, %.2f-%.2f" % (median(times), times[0], times[-1]) if times else "-"))
+    for sp in pieces:
+        p("  set piece %s %-9s at %7.2f: %s%s" % (sp[1], sp[0], sp[2], sp[3],
+                                                  "" if sp[4] is None else " after %.2f s" % sp[4]))
 
 
 def replay(args):

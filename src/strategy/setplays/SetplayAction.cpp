@@ -42,6 +42,10 @@ const Region* pointRegion(Vector v) {
 }
 
 const Vector NO_OBSTACLE(-20, -20);
+// Where the taker of our set piece waits: this far behind the ball, keeping
+// this far off it on the way.
+constexpr float TAKER_STAND_OFF = 0.4f;
+constexpr float BALL_CLEARANCE = 0.25f;
 
 }  // namespace
 
@@ -140,6 +144,8 @@ bool SetplayAction::executeSetplay() {
     if (!spm->isSetplayActive()) return false;
     spm->updateInternalState(*mContext);
     if (!spm->isSetplayActive() || !spm->thisPlayerParticipates(*mContext)) return false;
+    // Having taken the set piece, I leave the ball to the others.
+    if (ws->setPieceTaker == ws->unum) return false;
     const Action* action = spm->currentAction(*mContext);
     if (mContext->isKickOffSetplay() && ws->ballPos.x < -0.5f && ws->leadPlayer == ws->unum &&
         spm->getCurrentSetplay()->currentStepNumber() == 0) {
@@ -218,6 +224,15 @@ void SetplayAction::markActive(Player* opponent, bool active) {
 void SetplayAction::execute(const ActPos& act) {
     Vector p;
     if (!regionPoint(act.getRegion(), p)) return;
+    // At our kick-off the taker waits behind the ball, not on it: standing on
+    // it, it would touch it on and on, and the referee would punish the second
+    // touch. Its kick walks up to the ball from there.
+    const Vector ball = ws->ballPos;
+    if (ws->game->playmode == QUORVEL_KICKOFF && p.getDistanceTo(ball) < TAKER_STAND_OFF) {
+        const Vector behind(ball.x - TAKER_STAND_OFF, ball.y);
+        walkTo(behind, (ball - behind).getDirection(), BALL_CLEARANCE, ball);
+        return;
+    }
     walkTo(p, (p - ws->myPos).getDirection(), 1, NO_OBSTACLE);
 }
 

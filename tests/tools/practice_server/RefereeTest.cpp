@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,175 @@ TEST(PracticeReferee, PostsBounceTheBallAndTheNetStopsIt) {
   EXPECT_GT(g.world.ballPos().x, 15.042);
   EXPECT_LE(g.world.ballPos().x, 15.56 - 0.042 + 1e-9);  // caught by the net
   EXPECT_GT(g.world.ballPos().x, 15.5 - 0.042);
+}
+
+}  // namespace
+}  // namespace practice::test
+
+namespace practice::test {
+namespace {
+
+// Left 1 and 2, right 1, standing apart; the ball where a case puts it.
+struct Three : Rig {
+  std::map<std::string, int> ids;
+  explicit Three(int robots = 3) {
+    ids["L1"] = join("L", 1, 0, "-3 0 0");
+    ids["R1"] = join("R", 1, 0, "-3 0 0");
+    if (robots > 2) ids["L2"] = join("L", 2, 0, "-6 5 0");
+    monitor("(playMode PlayOn)");
+    park();
+  }
+  static std::string team(const std::string& who) { return who[0] == 'L' ? "Left" : "Right"; }
+  void park() {
+    for (const auto& [who, id] : ids)
+      monitor("(agent (unum " + who.substr(1) + ")(team " + team(who) + ")(move " +
+              (who[0] == 'L' ? "-1" : "1") + " " + (who == "L2" ? "-7" : "7") + " 0.385 0))");
+  }
+  // `who` steps up to the ball from the -x side, touches it in one cycle and is parked again.
+  void touch(const std::string& who) {
+    const Vec3 b = world.ballPos();
+    monitor("(agent (unum " + who.substr(1) + ")(team " + team(who) + ")(move " + std::to_string(b.x - 0.13) + " " +
+            std::to_string(b.y) + " 0.385 -90))");
+    step();
+    park();
+    monitor("(ball (vel 0 0 0))");
+  }
+  void steps(int n) {
+    for (int i = 0; i < n; ++i) step();
+  }
+};
+
+std::string modeName(const World& w) { return playModeName(w.playMode()); }
+
+// Who touches the ball, in order, after a kick-off or set piece begins (and its
+// 1 s pause is over): the play mode that follows and the spot of the free kick
+// it may give.
+TEST(PracticeReferee, TheTakerMayNotTouchTheBallAgainBeforeSomeoneElseHas) {
+  struct Touch {
+    std::string who;
+    int after;  // cycles since the touch before
+  };
+  struct Case {
+    const char* name;
+    const char* start;  // monitor commands that begin it
+    double bx, by;      // the ball when it begins
+    int robots;
+    std::vector<Touch> touches;
+    const char* mode;  // after the last touch and 1.5 s more
+    double sx, sy;          // the ball then, for a free kick
+  };
+  const std::vector<Case> cases = {
+      {"kick-off, taker twice", "(kickOff Left)", 0, 0, 3, {{"L1", 10}, {"L1", 10}}, "free_kick_right", 0, 0},
+      {"kick-off, a team-mate between", "(kickOff Left)", 0, 0, 3, {{"L1", 10}, {"L2", 10}, {"L1", 10}}, "PlayOn", 0, 0},
+      {"kick-off, an opponent between", "(kickOff Left)", 0, 0, 3, {{"L1", 10}, {"R1", 10}, {"L1", 10}}, "PlayOn", 0, 0},
+      {"kick-off, again within 0.1 s: the same kick", "(kickOff Left)", 0, 0, 3, {{"L1", 10}, {"L1", 4}}, "PlayOn", 0, 0},
+      {"kick-off, again after 0.1 s", "(kickOff Left)", 0, 0, 3, {{"L1", 10}, {"L1", 5}}, "free_kick_right", 0, 0},
+      {"kick-off taken by the other team", "(kickOff Right)", 0, 0, 3, {{"R1", 10}, {"R1", 10}}, "free_kick_left", 0, 0},
+      {"kick-off, two robots: no check", "(kickOff Left)", 0, 0, 2, {{"L1", 10}, {"L1", 10}}, "PlayOn", 0, 0},
+      {"kick-in, taker twice", "(playMode KickIn_Left)", 4, 9.958, 3, {{"L1", 60}, {"L1", 10}}, "free_kick_right", 4,
+       9.958},
+      {"kick-in, a team-mate between", "(playMode KickIn_Left)", 4, 9.958, 3, {{"L1", 60}, {"L2", 10}, {"L1", 10}},
+       "PlayOn", 0, 0},
+      {"kick-in, touched in the pause only", "(playMode KickIn_Left)", 4, 9.958, 3, {{"L1", 30}}, "KickIn_Left", 0, 0},
+      {"corner, taker twice", "(playMode corner_kick_left)", 14.9, 5.483, 3, {{"L1", 60}, {"L1", 10}},
+       "free_kick_right", 14.9, 5.483},
+      {"free kick, taker twice", "(playMode free_kick_left)", 5, -2, 3, {{"L1", 60}, {"L1", 10}}, "free_kick_right", 5,
+       -2},
+      {"direct free kick, taker twice", "(playMode direct_free_kick_right)", -5, 2, 3, {{"R1", 60}, {"R1", 10}},
+       "free_kick_left", -5, 2},
+      {"free kick of the right team in its own area, taker twice", "(playMode free_kick_right)", 14, 1, 3,
+       {{"R1", 60}, {"R1", 10}}, "free_kick_left", 13.2, 3},
+      {"two robots, kick-in: checked", "(playMode KickIn_Right)", -4, -9.958, 2, {{"R1", 60}, {"R1", 10}},
+       "free_kick_left", -4, -9.958},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Three g(c.robots);
+    g.monitor("(ball (pos " + std::to_string(c.bx) + " " + std::to_string(c.by) + " 0.042))");
+    g.step();
+    g.monitor(c.start);
+    for (const Touch& t : c.touches) {
+      g.steps(t.after - 1);
+      g.touch(t.who);
+    }
+    g.steps(75);
+    EXPECT_EQ(modeName(g.world), c.mode);
+    if (std::string(c.mode).rfind("free_kick", 0) == 0) {
+      EXPECT_NEAR(g.world.ballPos().x, c.sx, 0.01);
+      EXPECT_NEAR(g.world.ballPos().y, c.sy, 0.01);
+    }
+  }
+}
+
+// A goal kick is taken once the touched ball leaves the penalty area; then its
+// taker may not touch the ball again before someone else has.
+TEST(PracticeReferee, AGoalKickTakerTouchingTheBallAgainGivesAFreeKick) {
+  Three g;
+  g.monitor("(ball (pos -14 0 0.042))");
+  g.step();
+  g.monitor("(playMode goal_kick_left)");
+  g.steps(60);
+  g.touch("L1");
+  EXPECT_EQ(modeName(g.world), "goal_kick_left");
+  g.monitor("(ball (vel 4 0 0))");
+  g.steps(30);
+  ASSERT_EQ(modeName(g.world), "PlayOn");
+  g.monitor("(ball (vel 0 0 0))");
+  g.touch("L1");
+  g.steps(60);
+  EXPECT_EQ(modeName(g.world), "free_kick_right");
+  EXPECT_NEAR(g.world.ballPos().x, -13.2, 0.01);  // the spot, out of the penalty area
+  EXPECT_NEAR(g.world.ballPos().y, 3, 0.01);
+
+  // Touched but still in the area at 15 s: dropped.
+  g.monitor("(playMode PlayOn)(ball (pos -14 0 0.042)(vel 0 0 0))");
+  g.step();
+  g.monitor("(playMode goal_kick_left)");
+  g.steps(60);
+  g.touch("L1");
+  g.steps(15 * 50 - 62);
+  EXPECT_EQ(modeName(g.world), "goal_kick_left");
+  g.steps(2);
+  EXPECT_EQ(modeName(g.world), "PlayOn");
+  EXPECT_NEAR(g.world.ballPos().x, -13.2, 0.01);  // dropped at the area's front corner
+}
+
+// Goals the referee does not count: the set piece it gives instead.
+TEST(PracticeReferee, GoalsStraightFromAKickOffOrAnIndirectKickDoNotCount) {
+  struct Case {
+    const char* name;
+    const char* start;
+    double bx, by;
+    std::vector<std::string> touches;  // 10 cycles apart, after the pause
+    double gx;                        // the goal the ball is then sent into
+    const char* mode;
+  };
+  const std::vector<Case> cases = {
+      {"kick-off, straight in", "(kickOff Left)", 0, 0, {"L1"}, 15, "goal_kick_right"},
+      {"kick-off, a team-mate in the circle", "(kickOff Left)", 0, 0, {"L1", "L2"}, 15, "goal_kick_right"},
+      {"kick-off, an opponent touched", "(kickOff Left)", 0, 0, {"L1", "R1"}, 15, "Goal_Left"},
+      {"kick-in, straight in", "(playMode KickIn_Left)", 12, 9.958, {"L1"}, 15, "goal_kick_right"},
+      {"kick-in, straight into its own goal", "(playMode KickIn_Left)", -12, 9.958, {"L1"}, -15, "corner_kick_right"},
+      {"corner, straight in", "(playMode corner_kick_left)", 14.9, 5.483, {"L1"}, 15, "Goal_Left"},
+      {"free kick, a team-mate touched", "(playMode free_kick_left)", 10, 5, {"L1", "L2"}, 15, "Goal_Left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Three g;
+    g.monitor("(ball (pos " + std::to_string(c.bx) + " " + std::to_string(c.by) + " 0.042))");
+    g.step();
+    g.monitor(c.start);
+    if (std::string(c.start).find("kickOff") == std::string::npos) g.steps(60);
+    for (const std::string& who : c.touches) {
+      g.steps(9);
+      g.touch(who);
+    }
+    // In the L2 case the team-mate's touch is inside the centre circle.
+    g.monitor("(ball (pos " + std::to_string(c.gx * 0.98) + " 0 0.042)(vel " + std::to_string(c.gx > 0 ? 3 : -3) +
+              " 0 0))");
+    g.steps(20);
+    EXPECT_EQ(modeName(g.world), c.mode);
+  }
 }
 
 }  // namespace

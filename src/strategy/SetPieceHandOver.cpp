@@ -1,0 +1,27 @@
+#include "strategy/SetPieceHandOver.h"
+
+#include "world/GameState.h"
+
+void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill,
+                              const std::function<float(int)>& nearestOtherThan)
+{
+    if (isOurDeadBall(playmode)) {
+        ours_ = true;
+        taker_ = 0;
+        if (ballStill && nearestMate != 0)
+            candidate_ = nearestMate;
+        return;
+    }
+    if (playmode != PLAY_ON && playmode != PASS_QUORVEL && playmode != PASS_OPPONENT) {
+        ours_ = false;
+        taker_ = candidate_ = 0;
+        return;
+    }
+    if (ours_) {
+        taker_ = candidate_;
+        ours_ = false;
+        candidate_ = 0;
+    }
+    if (taker_ != 0 && nearestOtherThan(taker_) < TOUCH_DISTANCE)
+        taker_ = 0;
+}

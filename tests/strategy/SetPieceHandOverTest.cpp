@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "strategy/SetPieceHandOver.h"
+#include "world/GameState.h"
+
+namespace {
+
+struct Cycle {
+    int playmode;
+    int nearestMate;
+    bool ballStill;
+    float otherDistance;  // nearest player to the ball but the taker
+    int taker;            // expected after the cycle
+};
+
+struct Case {
+    const char* name;
+    std::vector<Cycle> cycles;
+};
+
+// Cycle by cycle, who must hand the ball over.
+TEST(SetPieceHandOver, TheTakerIsTheMateNearestTheStillBallUntilAnotherPlayerReachesIt) {
+    const std::vector<Case> cases = {
+        {"kick-off taken, then a team-mate reaches the ball",
+         {{QUORVEL_KICKOFF, 9, true, 3, 0}, {QUORVEL_KICKOFF, 10, true, 3, 0}, {PLAY_ON, 10, false, 2, 10},
+          {PLAY_ON, 10, false, 1, 10}, {PLAY_ON, 8, false, 0.3f, 0}, {PLAY_ON, 10, false, 2, 0}}},
+        {"goal kick: the one nearest while the ball lay on its spot",
+         {{QUORVEL_GOAL_KICK, 1, true, 3, 0}, {QUORVEL_GOAL_KICK, 5, false, 3, 0}, {PLAY_ON, 5, false, 3, 1}}},
+        {"their kick-in", {{OPPONENT_KICKIN, 4, true, 3, 0}, {PLAY_ON, 4, false, 3, 0}}},
+        {"an opponent at the ball when play goes on", {{QUORVEL_CORNER_KICK, 9, true, 3, 0}, {PLAY_ON, 9, false, 0.39f, 0}}},
+        {"play stops before anyone else touched",
+         {{QUORVEL_KICKIN, 7, true, 3, 0}, {PLAY_ON, 7, false, 3, 7}, {OPPONENT_FREE_KICK, 7, true, 3, 0},
+          {PLAY_ON, 7, false, 3, 0}}},
+        {"a new set piece of ours takes over",
+         {{QUORVEL_FREE_KICK, 6, true, 3, 0}, {PLAY_ON, 6, false, 3, 6}, {QUORVEL_KICKIN, 8, true, 3, 0},
+          {PLAY_ON, 8, false, 3, 8}}},
+        {"play on in their pass mode", {{QUORVEL_KICKIN, 3, true, 3, 0}, {PASS_OPPONENT, 3, false, 3, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetPieceHandOver h;
+        for (size_t i = 0; i < c.cycles.size(); ++i) {
+            const Cycle& k = c.cycles[i];
+            int asked = -1;
+            h.update(k.playmode, k.nearestMate, k.ballStill, [&](int taker) {
+                asked = taker;
+                return k.otherDistance;
+            });
+            EXPECT_EQ(h.taker(), k.taker) << "cycle " << i;
+            if (h.taker() != 0) {
+                EXPECT_EQ(asked, h.taker()) << "cycle " << i;
+            }
+        }
+    }
+}
+
+}  // namespace

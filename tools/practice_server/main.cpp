@@ -31,7 +31,7 @@ const char* const kUsage =
     "bodies: the lower foot stays planted and the joints move the torso over it; a centre\n"
     "of mass outside the feet or a torso tilted past 50 degrees for over 0.4 s falls;\n"
     "legs folded under the hips with a hand on the ground for 0.2 s gets up. These rules\n"
-    "and the referee's are listed in the project README, section \"The practice server\".\n"
+    "and the referee's are listed in docs/practice-server.md.\n"
     "Set pieces, as the real referee runs them:\n"
     "  kick-off       the first touch by anyone takes it (play on); none in 15 s: drop ball\n"
     "  kick-in, corner, goal kick, free kick (indirect or direct)\n"

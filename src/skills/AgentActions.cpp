@@ -21,6 +21,13 @@ namespace {
 
 // Seconds a fallen agent waits after a get-up ends before the next one.
 const float GETUP_PAUSE = 0.75f;
+// Seconds after the get-up from the side within which a fall onto the front
+// is its roll-over.
+const float ROLLED_OVER = 2.0f;
+// Robot types whose get-up from the front rises better from lying flat than
+// from the side get-up's stance (type 3's key frames, which types 1 and 3
+// rise with, do not).
+const bool FLAT_BEFORE_FRONT[AgentActions::ROBOT_TYPES] = {true, false, true, false, true};
 // Length of the stop motion (s).
 const float STOP_TIME = 0.1f;
 
@@ -179,10 +186,17 @@ void AgentActions::checkGettingUp()
         currBehavior = bGetupBack[robotType()];
         currBehavior->init();
     }
+    // Flat on the front, the get-up from the front follows at once.
+    if (currBehavior == bZero && aState->isRising() && aState->getAgentState() == AS_RISING_FRONT &&
+        currBehavior->finished()) {
+        currBehavior = bGetupFront[robotType()];
+        currBehavior->init();
+    }
     prevBehavior = currBehavior;
     if (isGetupMotion(currBehavior) && currBehavior->finished()) {
         aState->mRising = false;
         ws->lastGetupFinishedTime = ws->cTime;
+        lastGetup = currBehavior;
     }
 }
 
@@ -236,7 +250,7 @@ void AgentActions::Getup()
     else if (s == AS_FALLEN_FRONT && was(bFallLeft))
         startGetup(bGetupFrontTurningRight, s, false);
     else if (s == AS_FALLEN_FRONT)
-        startGetup(bGetupFront[t], AS_RISING_FRONT, true);
+        startGetup(rolledOverFromSide() ? bZero : bGetupFront[t], AS_RISING_FRONT, true);
     else if (s == AS_FALLEN_BACK && was(bFallRight))
         startGetup(bGetupFrontTurningLeft, s, false);
     else if (s == AS_FALLEN_BACK)
@@ -253,6 +267,15 @@ bool AgentActions::kneesBent() const
     Joint* l = mod->getJoint(Types::ijLlj4);
     Joint* r = mod->getJoint(Types::ijRlj4);
     return l && r && l->getAngle() < BENT && r->getAngle() < BENT;
+}
+
+bool AgentActions::rolledOverFromSide() const
+{
+    // The get-up from the side ends in the walk's stance: rolled onto the
+    // front, the robot lies flat with its knees bent, from where the get-up
+    // from the front pushes it onto its head, hips up.
+    return FLAT_BEFORE_FRONT[robotType()] && lastGetup == bOpenandCloseArms &&
+           ws->cTime - ws->lastGetupFinishedTime < ROLLED_OVER && kneesBent();
 }
 
 bool AgentActions::isGettingUpTurning()

@@ -72,6 +72,8 @@ public:
     // Lying on the back with bent knees (as after a fall in the walk), the
     // get-up from the back first lies flat with the arms overhead.
     SlotBehavior* bLieFlatBack;
+    // The get-up motion that ended last.
+    Behavior* lastGetup = nullptr;
     SlotBehavior* bGoalKickLeft[ROBOT_TYPES];
     SlotBehavior* bGoalKickRight[ROBOT_TYPES];
     SlotBehavior* bSKickLeft[ROBOT_TYPES];
@@ -167,6 +169,9 @@ private:
     bool isGetupMotion(Behavior* b) const;
     // Both knees bent well past a straight leg.
     bool kneesBent() const;
+    // Lying on the front just after the get-up from the side rolled it there,
+    // the get-up from the front first lies flat (legs straight, arms down).
+    bool rolledOverFromSide() const;
     void startGetup(SlotBehavior* motion, states state, bool setState);
     bool ballFarFromTheirGoal() const;
     // Starts the omnidirectional kick with the right foot.

@@ -54,6 +54,7 @@ protected:
         effectors.ss.str("");
         actions.currBehavior = actions.prevBehavior = actions.bZeroWalk;
         actions.bZeroWalk->init();
+        actions.lastGetup = nullptr;
         robotType = actions.mod->robotType;
     }
 
@@ -276,6 +277,69 @@ TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
     EXPECT_TRUE(posture.isRising());
     EXPECT_TRUE(actions.doGetup());
     EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 5);
+    for (int id : {Types::ijLlj4, Types::ijRlj4})
+        model.getJoint(id)->setAngle(0);
+}
+
+// The get-up from the side ends in the walk's stance; when it rolls the robot
+// onto its front, the robot first lies flat and the get-up from the front
+// follows at once. Other falls onto the front rise as before.
+TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
+{
+    AgentModel& model = *actions.mod;
+    model.initialize(std::string(QV_DATA_DIR) + "/nao.xml");
+    struct Row {
+        const char* what;
+        int type;
+        SlotBehavior* before;  // the get-up that ended last
+        float since;           // seconds since it ended
+        float knee;            // both knees
+        SlotBehavior* motion;
+    } rows[] = {
+        {"just rolled over by the side get-up", 0, actions.bOpenandCloseArms, 1.0f, -61, actions.bZero},
+        {"type 4 just rolled over", 4, actions.bOpenandCloseArms, 1.0f, -61, actions.bZero},
+        {"type 3 just rolled over: its own get-up", 3, actions.bOpenandCloseArms, 1.0f, -61, actions.bGetupFront[3]},
+        {"long after the side get-up", 0, actions.bOpenandCloseArms, 5.0f, -61, actions.bGetupFront[0]},
+        {"after the get-up from the back", 0, actions.bGetupBack[0], 1.0f, -61, actions.bGetupFront[0]},
+        {"knees straight after the side get-up", 0, actions.bOpenandCloseArms, 1.0f, -5, actions.bGetupFront[0]},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        model.robotType = r.type;
+        ws.cTime = 10;
+        run(r.before);
+        posture.mRising = true;
+        finish(r.before);
+        actions.checkGettingUp();
+        EXPECT_FALSE(posture.isRising());
+        ws.cTime = 10 + r.since;
+        model.getJoint(Types::ijLlj4)->setAngle(r.knee);
+        model.getJoint(Types::ijRlj4)->setAngle(r.knee);
+        run(actions.bStop);
+        posture.setAgentState(AS_FALLEN_FRONT);
+        actions.Getup();
+        EXPECT_EQ(actions.currBehavior, r.motion);
+        EXPECT_EQ(posture.getAgentState(), AS_RISING_FRONT);
+        EXPECT_TRUE(posture.isRising());
+    }
+    model.robotType = 0;
+
+    ws.cTime = 10;
+    run(actions.bOpenandCloseArms);
+    finish(actions.bOpenandCloseArms);
+    actions.checkGettingUp();
+    ws.cTime = 11;
+    model.getJoint(Types::ijLlj4)->setAngle(-61);
+    model.getJoint(Types::ijRlj4)->setAngle(-61);
+    run(actions.bStop);
+    posture.setAgentState(AS_FALLEN_FRONT);
+    actions.Getup();
+    finish(actions.bZero);
+    actions.checkGettingUp();
+    EXPECT_EQ(actions.currBehavior, actions.bGetupFront[0]);
+    EXPECT_TRUE(posture.isRising());
+    EXPECT_TRUE(actions.doGetup());
+    EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 10);
     for (int id : {Types::ijLlj4, Types::ijRlj4})
         model.getJoint(id)->setAngle(0);
 }

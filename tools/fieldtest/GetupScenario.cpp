@@ -1,6 +1,7 @@
 #include "GetupScenario.h"
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 
 #include "Truth.h"
@@ -56,6 +57,9 @@ class Getup : public Scenario {
       tip();
       if (state.isFallen()) {
         stage_ = Stage::Down;
+        // When the agent's own fall test first says fallen, for the fall's
+        // latency against the server's poses in the trace.
+        std::fprintf(stderr, "fall-seen %.2f\n", t);
       } else {
         return;
       }

@@ -27,6 +27,9 @@ frames the runner counts:
           than 1.5 m in one frame; at least 0.3 s after the last one); each is
           given to the nearest robot, and "long" when the ball then travels 1 m
   score   from the monitor's header
+  lies    with --lies: per team, the time from each fall in play to standing again
+          (the same thresholds, game clock; median, 95th percentile, how many over
+          10 s) and the longest lie, counting those still open at the end
 Every --sample seconds it reads each agent's CPU time (user + system, from
 /proc/PID/stat) and resident memory. CPU per cycle is CPU over the samples in
 which the clock ran, divided by the clock's advance / 0.02 s. Memory growth is
@@ -204,6 +207,8 @@ class Watch:
         self.falls = {}        # player -> [before kick-off, in play]
         self.down = {}
         self.down_time = {}    # player -> game seconds spent fallen after kick-off
+        self.down_since = {}   # player -> game time its lie began (in play)
+        self.lies = []         # (player, start, end): lies in play that ended standing
         self.kicks = []        # [time, player, start x, start y, travelled]
         self.ball = None       # (time, x, y, speed)
         # [kind, team, start, outcome, seconds to play on]; outcome "clean", "free kick",
@@ -238,6 +243,7 @@ class Watch:
             if pm != BEFORE_KICK_OFF and not self.kicked_off:
                 self.kicked_off = True
                 self.at_kick_off = self.last[7] if self.last else {}
+                self.down_since = {n: t for n, d in self.down.items() if d}
             self._take(t, pm, half, sl, sr, bx, by, players)
 
     def _take(self, t, pm, half, sl, sr, bx, by, players):
@@ -255,8 +261,12 @@ class Watch:
             if not self.down.get(name) and (tilt > FALL_TILT or z < FALL_Z):
                 self.down[name] = True
                 self.falls[name][phase] += 1
+                if phase:
+                    self.down_since[name] = t
             elif self.down.get(name) and tilt < UP_TILT and z > UP_Z:
                 self.down[name] = False
+                if name in self.down_since:
+                    self.lies.append((name, self.down_since.pop(name), t))
         running = pm not in (BEFORE_KICK_OFF, GAME_OVER) and pm not in GOAL_MODES
         if not math.isnan(bx):
             for k in self.kicks[-3:]:
@@ -497,6 +507,8 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
             p("at kick-off %-8s %2d robots shown, %2d upright (tilt < %.0f), %2d in their own half" %
               (name, len(mine), sum(1 for v in mine if v[3] < FALL_TILT), FALL_TILT, len(own)))
     set_piece_report(args, watch.set_pieces, p)
+    if args.lies:
+        report_lies(p, watch, args)
     kicks = watch.kicks
     by = {"L": 0, "R": 0, None: 0}
     for k in kicks:
@@ -558,6 +570,30 @@ def set_piece_report(args, pieces, p):
                                                   "" if sp[4] is None else " after %.2f s" % sp[4]))
 
 
+def percentile(values, q):
+    v = sorted(values)
+    if not v:
+        return float("nan")
+    return v[min(len(v) - 1, int(math.ceil(q * len(v))) - 1)]
+
+
+def report_lies(p, watch, args):
+    """Per team: how long a fall in play keeps a robot down (from the frame it fell to
+    the frame it stood again), and the longest stretch, counting the lies still open at
+    the end up to the last frame."""
+    end = watch.last[0] if watch.last else 0.0
+    open_lies = [(n, s, end) for n, s in watch.down_since.items()]
+    for side, name in (("L", args.team), ("R", args.opponent_team)):
+        done = [e - s for n, s, e in watch.lies if n[0] == side]
+        every = [(e - s, n, s) for n, s, e in watch.lies + open_lies if n[0] == side]
+        still = sum(1 for n, s, e in open_lies if n[0] == side)
+        longest = max(every) if every else None
+        p("lies  %-8s fall to standing again: %d, median %.2f s, 95th percentile %.2f s, over 10 s %d;"
+          " %d still down at the end; longest %s" %
+          (name, len(done), median(done), percentile(done, 0.95), sum(1 for d, _, _ in every if d > 10), still,
+           "%.2f s (%s from %.2f)" % longest if longest else "-"))
+
+
 def replay(args):
     """The falls, kicks and score of a recorded watch.txt, and CPU and memory from its
     samples.jsonl when it lies next to it."""
@@ -612,6 +648,8 @@ def main():
     ap.add_argument("--watch", default=os.path.join(ROOT, "build/tools/realgame/realgame-watch"),
                     help="the monitor follower")
     ap.add_argument("--out", default=os.path.join(ROOT, "logs/realgame"), help="the runner's record")
+    ap.add_argument("--lies", action="store_true", help="report, per team, the time from a fall in play to "
+                    "standing again (median, 95th percentile) and the longest lie")
     ap.add_argument("--replay", metavar="WATCH_TXT", help="only report on a recorded watch.txt (and the "
                     "samples.jsonl beside it); no server needed")
     args = ap.parse_args()

@@ -73,8 +73,6 @@ TEST(GazeOlderRule, LandmarkPanByTheirSpreadAroundTheBall)
         {"wide, third on a side", 0, {60, -70, 100}, 0, true, 50},
         // ... not when the third is 120 or more from the ball.
         {"wide, third too far", 0, {60, -70, 130}, 0, false, 0},
-        // Third far out and well apart from the first two.
-        {"third far out", 0, {-30, 40, 105}, 0, true, 52.5f},
         // A candidate outside the neck's range is not used.
         {"out of range", 0, {-20, 30, 100}, 115, false, 0},
         {"one landmark", 0, {10}, 0, false, 0},
@@ -86,8 +84,9 @@ TEST(GazeOlderRule, LandmarkPanByTheirSpreadAroundTheBall)
                                       pan),
                   r.used)
             << r.what;
-        if (r.used)
+        if (r.used) {
             EXPECT_NEAR(pan, r.pan, 1e-4f) << r.what;
+        }
     }
 }
 

@@ -323,8 +323,9 @@ TEST(ParserCoordinates, CartesianCoordsReadAPolarListLikeThePolarReading)
         Vector3f cartesian(-9, -9, -9), polar(-9, -9, -9);
         EXPECT_EQ(MessageParser::parseCartesianCoords(tree.get(), cartesian), r.read) << r.text;
         EXPECT_EQ(MessageParser::parsePolarCoords(tree.get(), polar), r.read) << r.text;
-        if (r.read)
+        if (r.read) {
             EXPECT_EQ(cartesian, r.value) << r.text;
+        }
         EXPECT_EQ(cartesian, polar) << r.text;
     }
 }

@@ -5,11 +5,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "StillTeam.h"
-#include "Support.h"
+#include "StillGame.h"
 
 namespace agenttest {
 namespace {
@@ -28,40 +26,10 @@ const char* name(Taken t) {
   }
 }
 
-// Our team ("Home") against eleven players that never move ("Still"), ours on
-// `side`: the team that joins first takes the left.
-struct SetPieceGame {
-  explicit SetPieceGame(const std::string& side) : side(side), sign(side == "Left" ? 1 : -1) {}
+// Our team against the still team, following our set pieces.
+struct SetPieceGame : StillGame {
+  using StillGame::StillGame;
 
-  std::string side;
-  double sign;  // +1 when we play on the left
-  PracticeServer server;
-  std::vector<Process> agents;
-  std::unique_ptr<stillteam::StillTeam> still;
-
-  std::string join(const std::string& dir) {
-    if (side == "Left") {
-      if (std::string e = joinTeam(server, dir, "Home", 11, agents); !e.empty()) return e;
-    }
-    still = std::make_unique<stillteam::StillTeam>("127.0.0.1", server.agentPort, "Still");
-    if (!still->error().empty()) return still->error();
-    still->start();
-    for (int unum = 1; unum <= 11; ++unum)
-      if (!hasJoined(server, "Still", unum)) return "still player " + std::to_string(unum) + " has not joined";
-    if (side == "Right") return joinTeam(server, dir, "Home", 11, agents);
-    return "";
-  }
-  // Plays until `done` or `seconds` of game time have passed; whether `done` came.
-  bool playUntil(const std::function<bool(const practice::SNode&)>& done, double seconds) {
-    const double end = gameTimeOf(server.state()) + seconds;
-    for (;;) {
-      const practice::SNode s = server.state();
-      if (done(s)) return true;
-      const double t = gameTimeOf(s);
-      if (t < 0 || t >= end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
   // Sends `commands` that begin the play mode `pm`, then follows it: taken by a
   // touch before the referee's drop 15 s after it began, and then 10 s of play
   // (or until play stops) without the opponents' free kick.

@@ -56,10 +56,9 @@ TEST_F(MotionFileParse, BadHeadersEndTheProcessWithOneLine) {
         {"badtype.xml", "<behavior name='a' type='Slot'/>", "Invalid value for attribute type of behavior"},
     };
     for (const Row& r : rows) {
-        std::string path = ::testing::TempDir() + r.file;
-        std::remove(path.c_str());
-        if (r.text) {
-            writeFile(r.file, r.text);
+        const std::string path = writeFile(r.file, r.text ? r.text : "");
+        if (!r.text) {
+            std::remove(path.c_str());
         }
         EXPECT_EXIT(MDLParser::parse(path, true), ::testing::ExitedWithCode(1),
                     "^" + path + ": " + r.message + "\n$")

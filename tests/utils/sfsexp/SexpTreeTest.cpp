@@ -326,7 +326,8 @@ TEST(SexpIo, ReportsParserErrors) {
 
 TEST(SexpDot, WritesEveryNodeOnce) {
   elt* t = parseText("(a () (b))");
-  std::string path = ::testing::TempDir() + "sexp_dot_test.dot";
+  // Named by the process, so that two runs at once keep apart.
+  std::string path = ::testing::TempDir() + "sexp_dot_test_" + std::to_string(getpid()) + ".dot";
   ASSERT_EQ(sexp_to_dotfile(t, path.c_str()), SEXP_ERR_OK);
   std::ifstream in(path);
   std::stringstream ss;

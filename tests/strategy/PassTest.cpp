@@ -430,7 +430,7 @@ TEST_F(PassTest, ClearShotAtGoalAimsAtTheGoalMouthWithoutDeciding)
         place(opp(4), c.blocked ? c.ball + Vector(0.9f, 0) : Vector(-8, -9.5f));
         ASSERT_EQ(pass.clearShotAtGoal(), c.shot);
         if (c.shot) {
-            const Trajectory& t = pass.getTrajetories()[pass.getBestTraj()];
+            const Trajectory t = pass.getTrajetories()[pass.getBestTraj()];  // returned by value
             EXPECT_EQ(t.getClassification(), PassMethods::GOAL);
             EXPECT_EQ(pass.getPassTarget(), t.getPontoPasse());
             EXPECT_GT(pass.getPassTarget().x, 15);

@@ -57,30 +57,14 @@ struct SetPieceGame : StillGame {
     playUntil([&](const practice::SNode& s) { return (stopped = text(s, "pm")) != "PlayOn"; }, 10);
     return stopped == theirs ? Taken::FreeKick : Taken::Clean;
   }
-  static bool droppedAtPenaltyAreaCorner(const practice::SNode& s) {
-    const Point b = ballOf(s);
-    return std::fabs(std::fabs(b.x) - 13.2) < 0.05 && std::fabs(std::fabs(b.y) - 3) < 0.05;
-  }
   Taken kickOff() { return follow("(kickOff " + side + ")", side == "Left" ? "KickOff_Left" : "KickOff_Right"); }
   // A set piece of ours with the ball at (x, y) and, unless `taker` is 0, our
   // player `taker` put at (tx, ty), all in our team's frame.
   Taken setPiece(const std::string& leftMode, const std::string& rightMode, double x, double y, int taker = 0,
                  double tx = 0, double ty = 0) {
     const std::string pm = side == "Left" ? leftMode : rightMode;
-    char cmd[256];
     // The clock back on the half's start: the tries fit in one half.
-    std::snprintf(cmd, sizeof cmd, "(playMode PlayOn)(time 0)(ball (pos %.3f %.3f 0.042) (vel 0 0 0))", sign * x,
-                  sign * y);
-    std::string commands = cmd;
-    if (taker > 0) {
-      std::snprintf(cmd, sizeof cmd, "(agent (unum %d) (team %s) (pos %.3f %.3f 0.3))", taker, side.c_str(),
-                    sign * tx, sign * ty);
-      commands += cmd;
-    }
-    const long cycle = cycleOf(server.state());
-    EXPECT_TRUE(server.command(commands));
-    // The referee takes a set piece where the ball was last in the field.
-    EXPECT_TRUE(server.waitFor([&](const practice::SNode& s) { return cycleOf(s) > cycle + 1; }));
+    placeBall(x, y, taker, tx, ty, "(time 0)");
     return follow("(playMode " + pm + ")", pm);
   }
 };
@@ -97,11 +81,10 @@ Outcome play(const std::string& side) {
   Outcome out;
   SetPieceGame g(side);
   TempDir work;
-  work.mirrorDataKeepingFormations();
-  const std::string joined = g.join(work.path());
-  EXPECT_EQ(joined, "");
-  if (!joined.empty()) return out;
-  EXPECT_TRUE(g.server.waitFor([](const practice::SNode& s) { return players(s).size() == 22u; }));
+  if (!g.start(work)) {
+    ADD_FAILURE() << "the teams did not all join";
+    return out;
+  }
   // A second for the kick-off beams.
   const long at = cycleOf(g.server.state());
   EXPECT_TRUE(g.server.waitFor([&](const practice::SNode& s) { return cycleOf(s) >= at + 60; }, 120000));

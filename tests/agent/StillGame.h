@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +37,39 @@ struct StillGame {
       if (!hasJoined(server, "Still", unum)) return "still player " + std::to_string(unum) + " has not joined";
     if (side == "Right") return joinTeam(server, dir, "Home", 11, agents);
     return "";
+  }
+  // Our team from a mirror of data/ in `work`, joined with the still team
+  // until all 22 are on the field; whether they are.
+  bool start(TempDir& work) {
+    work.mirrorDataKeepingFormations();
+    const std::string joined = join(work.path());
+    EXPECT_EQ(joined, "");
+    return joined.empty() &&
+           server.waitFor([](const practice::SNode& s) { return players(s).size() == 22u; });
+  }
+  // Play on with the ball at rest at (x, y) and, unless `taker` is 0, our
+  // player `taker` put at (tx, ty), all in our team's frame, after the
+  // commands `before`; returns once the server has run them. The referee
+  // then takes a set piece where the ball was last in the field.
+  void placeBall(double x, double y, int taker = 0, double tx = 0, double ty = 0, const std::string& before = "") {
+    char cmd[256];
+    std::snprintf(cmd, sizeof cmd, "(playMode PlayOn)%s(ball (pos %.3f %.3f 0.042) (vel 0 0 0))", before.c_str(),
+                  sign * x, sign * y);
+    std::string commands = cmd;
+    if (taker > 0) {
+      std::snprintf(cmd, sizeof cmd, "(agent (unum %d) (team %s) (pos %.3f %.3f 0.3))", taker, side.c_str(),
+                    sign * tx, sign * ty);
+      commands += cmd;
+    }
+    const long cycle = cycleOf(server.state());
+    EXPECT_TRUE(server.command(commands));
+    EXPECT_TRUE(server.waitFor([&](const practice::SNode& s) { return cycleOf(s) > cycle + 1; }));
+  }
+  // Whether the ball lies where a drop puts it out of a penalty area: on a
+  // front corner of the area.
+  static bool droppedAtPenaltyAreaCorner(const practice::SNode& s) {
+    const Point b = ballOf(s);
+    return std::fabs(std::fabs(b.x) - 13.2) < 0.05 && std::fabs(std::fabs(b.y) - 3) < 0.05;
   }
   // The game time at which the half of `s` began; each lasts 300 s.
   static int halfStart(const practice::SNode& s) { return text(s, "half") == "2" ? 300 : 0; }

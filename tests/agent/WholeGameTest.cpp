@@ -52,18 +52,7 @@ struct Game : StillGame {
   bool setPiece(const std::string& leftMode, const std::string& rightMode, double x, double y, int taker = 0,
                 double tx = 0, double ty = 0) {
     const std::string pm = side == "Left" ? leftMode : rightMode;
-    // The referee takes a set piece where the ball was last in the field.
-    char cmd[256];
-    std::snprintf(cmd, sizeof cmd, "(playMode PlayOn)(ball (pos %.3f %.3f 0.042) (vel 0 0 0))", sign * x, sign * y);
-    std::string commands = cmd;
-    if (taker > 0) {
-      std::snprintf(cmd, sizeof cmd, "(agent (unum %d) (team %s) (pos %.3f %.3f 0.3))", taker, side.c_str(),
-                    sign * tx, sign * ty);
-      commands += cmd;
-    }
-    const long cycle = cycleOf(server.state());
-    EXPECT_TRUE(server.command(commands));
-    EXPECT_TRUE(server.waitFor([&](const practice::SNode& s) { return cycleOf(s) > cycle + 1; }));
+    placeBall(x, y, taker, tx, ty);
     // Read before the set piece begins: a drop comes 15 s or more after it.
     const double before = gameTimeOf(server.state());
     EXPECT_TRUE(server.command("(playMode " + pm + ")"));
@@ -76,14 +65,6 @@ struct Game : StillGame {
     // which may come later; the drop leaves the ball at rest on a front
     // corner of the area.
     return pm.rfind("goal_kick", 0) == 0 && !droppedAtPenaltyAreaCorner(after);
-  }
-  static bool droppedAtPenaltyAreaCorner(const practice::SNode& s) {
-    const practice::SNode* ball = s.find("ball");
-    const practice::SNode* vel = ball ? ball->find("vel") : nullptr;
-    if (!vel || vel->items.size() < 3) return false;
-    const Point b = ballOf(s);
-    const double speed = std::hypot(std::atof(vel->items[1].atom.c_str()), std::atof(vel->items[2].atom.c_str()));
-    return std::fabs(std::fabs(b.x) - 13.2) < 0.05 && std::fabs(std::fabs(b.y) - 3) < 0.05 && speed < 0.05;
   }
   int running() {
     int n = 0;
@@ -115,11 +96,10 @@ Outcome wholeGame(const std::string& side, double halfSeconds) {
   Outcome out;
   Game g(side);
   TempDir work;
-  work.mirrorDataKeepingFormations();
-  const std::string joined = g.join(work.path());
-  EXPECT_EQ(joined, "");
-  if (!joined.empty()) return out;
-  EXPECT_TRUE(g.server.waitFor([](const practice::SNode& s) { return players(s).size() == 22u; }));
+  if (!g.start(work)) {
+    ADD_FAILURE() << "the teams did not all join";
+    return out;
+  }
 
   g.kickOffAndPlay(1, halfSeconds, kHalfTries);
   const int firstHalf = g.ourScore();

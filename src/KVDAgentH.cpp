@@ -172,37 +172,19 @@ void KVDAgentH::think()
 }
 
 // Our set piece's taker, as every player of the team counts it, until it has
-// handed the ball over.
+// handed the ball over; from the world state's two team-mates and opponent
+// nearest the ball.
 void KVDAgentH::updateHandOver()
 {
-    const Vector ball = ws->ball->position.to2d();
-    auto distance = [&](int u, bool opponent) {
-        if (!opponent && u == static_cast<int>(unum))
-            return ws->myPos.getDistanceTo(ball);
-        Player* p = opponent ? ws->getOpponentPlayer(u) : ws->getOstrevandaPlayer(u);
-        return p == nullptr ? 1e9f : p->position.to2d().getDistanceTo(ball);
-    };
-    int nearest = 0;
-    float best = 1e9f;
-    for (int u = 1; u <= WorldState::MAX_UNUM; u++) {
-        const float d = distance(u, false);
-        if (d < best) {
-            best = d;
-            nearest = u;
-        }
-    }
+    // No team-mate within 20 m leaves the world state's defaults.
+    const int nearest = ws->closeTeamDist < 20 ? ws->closeTeam : 0;
     // The goal kick goes on until the ball leaves the penalty area: its taker
     // is the one nearest while the ball lay on its spot.
     const int pm = ws->game->playmode;
-    const bool still = pm != QUORVEL_GOAL_KICK || ball.getDistanceTo(Vector(ws->myGoalPos.x + 1, 0)) < 0.7f;
+    const bool still =
+        pm != QUORVEL_GOAL_KICK || ws->ballPos.getDistanceTo(Vector(ws->myGoalPos.x + 1, 0)) < 0.7f;
     handOver.update(pm, nearest, still, [&](int taker) {
-        float d = 1e9f;
-        for (int u = 1; u <= WorldState::MAX_UNUM; u++) {
-            d = std::min(d, distance(u, true));
-            if (u != taker)
-                d = std::min(d, distance(u, false));
-        }
-        return d;
+        return std::min(ws->closeOppDist, taker == ws->closeTeam ? ws->closeTeamDist2 : ws->closeTeamDist);
     });
     ws->setPieceTaker = handOver.taker();
 }

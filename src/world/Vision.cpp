@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "physics/AgentModel.h"
 #include "physics/BodyObject.h"
@@ -164,7 +165,7 @@ void Vision::decideLookingDirection()
     const bool searching = static_cast<double>(ws->me->conf) < 0.1;
     if (ws->cycle == ws->me->positionUpdateCycle) {
         const Vector3f ball = ws->ball->relPosition.toPolar();
-        float horizontal[8];
+        float horizontal[std::extent<decltype(WorldState::landmarks)>::value];
         int count = 0;
         for (LandMark* l : ws->landmarks)
             if (l)

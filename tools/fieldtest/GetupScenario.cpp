@@ -69,6 +69,13 @@ class Getup : public Scenario {
     if (!actions_.doGetup()) actions_.ZMPWalkOmniCall(0, 0, 0);
     // The get-up starts when the stop motion has ended.
     if (!wasRising && state.isRising() && stopEnd_ < 0) stopEnd_ = t;
+    // Each change of motion, for the trace.
+    if (actions_.currBehavior != shown_) {
+      shown_ = actions_.currBehavior;
+      const std::string name = shown_->getName();
+      std::fprintf(stderr, "motion %.2f %s state %d\n", t, name.empty() ? "-" : name.c_str(),
+                   static_cast<int>(state.getAgentState()));
+    }
     actions_.currBehavior->execute();
 
     BodyPose p;
@@ -146,6 +153,7 @@ class Getup : public Scenario {
   double vary_;
   AgentActions& actions_;
   Truth* truth_ = nullptr;
+  Behavior* shown_ = nullptr;
   Stage stage_ = Stage::Tip;
   double stopEnd_ = -1, upSince_ = -1, standAt_ = -1;
   double lean_ = 0, side_ = 0, arms_ = 0;  // the tip's variation, each -1 to 1

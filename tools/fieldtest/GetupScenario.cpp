@@ -126,6 +126,10 @@ class Getup : public Scenario {
         const double ankle = kind_ == GetupTip::BackFromStance ? -30 + 10 * lean : 70 - 10 * lean;
         return {8 * side_, 27 + 10 * lean_, -61, ankle, -8 * side_, 7 + 20 * arms_, 7 + 20 * arms_};
       }
+      // Straight legs leaning forward from the ankles, the hips a little
+      // bent, the arms along the body: the robot dives forward onto its head.
+      case GetupTip::Dive:
+        return {8 * side_, 25 + 15 * lean_, 0, 45 + 10 * lean_, -8 * side_, -90 + 20 * arms_, -90 + 20 * arms_};
       // Both legs rolled one way and the ankles the other, one arm raised
       // and one down: the robot topples over sideways.
       case GetupTip::Side:

@@ -6,7 +6,8 @@ Usage: tools/motiontune/getup_table.py [--types LIST] [--kinds front,back] [--tr
 Run from the top of the repository after building (build/tools/fieldtest/fieldtest).
 It starts N rcssserver3d (via /work/simspark-conf/run-server.sh, or $MOTION_SERVER) on ports
 P..P+N-1 and M..M+N-1, runs the field test's getup-KIND scenario (front, back, back-stance and
-front-stance: onto the back or the front from the walk's stance, side: over sideways) K times per robot
+front-stance: onto the back or the front from the walk's stance, side: over sideways, dive: forward with
+straight legs and the arms down) K times per robot
 type with seeds S, S+1, ... (the seed draws the cycles whose joint commands are dropped, a share D
 of them, and with --vary V also tips the robot a little differently, more lean, sideways roll, arms
 elsewhere, up to V of the field test's widest variation) and prints per type and side:

@@ -20,6 +20,33 @@ void decay(MobileObject& obj) { obj.conf = static_cast<float>(obj.conf * CONF_DE
 
 AngleDeg directionOf(const Vector& v) { return GetNormalizeAngleDeg(v.getDirection()); }
 
+// Without a localisation for longer than this (cycles; one comes every third
+// cycle while landmarks are in view) the inclinations follow the
+// accelerometer.
+const unsigned INCLINATION_STALE_CYCLES = 9;
+
+// The torso's forward and sideways inclinations (degrees) from the mean of
+// the accelerometer's readings, which point up while the body is at rest
+// (as the localisation measures them: leaning forward reads y below 0,
+// leaning right x above 0). False without readings.
+bool inclinationsFromAccelerometer(const Accelerometer& acc, float& front, float& side)
+{
+    const int n = acc.getSize();
+    if (n == 0)
+        return false;
+    double x = 0, y = 0, z = 0;
+    for (int i = 0; i < n; ++i) {
+        x += acc.getX(i);
+        y += acc.getY(i);
+        z += acc.getZ(i);
+    }
+    if (!std::isfinite(x + y + z) || (x == 0 && y == 0 && z == 0))
+        return false;
+    front = static_cast<float>(std::atan2(-y, z) * 180 / M_PI);
+    side = static_cast<float>(std::atan2(-x, z) * 180 / M_PI);
+    return true;
+}
+
 
 } // namespace
 
@@ -138,6 +165,10 @@ void WorldState::update()
     AgentModel& model = Singleton<AgentModel>::getInstance();
     model.update();
     myPos = me->position.to2d();
+    // The inclinations come with a localisation; without one they would keep
+    // the last seen, as of a fall, after the robot has got up.
+    if (cycle > me->positionUpdateCycle + INCLINATION_STALE_CYCLES)
+        inclinationsFromAccelerometer(model.getAccelerometer(), me->vertInclinFront, me->vertInclinSide);
 
     bool localised = isVisionCycle();
     BodyPart* lFootPart = model.getBodyPart(Types::ilLFoot);

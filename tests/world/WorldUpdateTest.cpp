@@ -181,6 +181,54 @@ protected:
     }
 };
 
+// Unseen for a while, as after a fall, the inclinations follow the
+// accelerometer rather than keep the last seen ones; a localisation sets them
+// again.
+TEST_F(SeenWorldTest, InclinationsFollowTheAccelerometerWhileNoLandmarkIsSeen)
+{
+    struct Case {
+        double ax, ay, az;
+        float front, side;
+    };
+    const Case cases[] = {
+        {0, 0, 9.81, 0, 0},                  // upright
+        {0, -4.905, 8.496, 30, 0},           // leaning forward
+        {0, 9.81, 0.5, -87.1, 0},            // on the back
+        {3.355, 0, 9.218, 0, -20},           // leaning right
+        {-9.81, 0, 0, 0, 90},                // on the left side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.ax << " " << c.ay << " " << c.az);
+        see({-3, 0, 0.55, 0}, nullptr);
+        ws.me->vertInclinFront = 60;  // as the last sighting in a fall left them
+        ws.me->vertInclinSide = -80;
+        char acc[96];
+        std::snprintf(acc, sizeof acc, "(ACC (n torso) (a %.3f %.3f %.3f))", c.ax, c.ay, c.az);
+        for (int i = 0; i < 20; ++i) {
+            clock += 0.02;
+            parser->parseMessage("(time (now " + std::to_string(clock) + "))" + acc);
+        }
+        EXPECT_NEAR(ws.me->vertInclinFront, c.front, 0.2);
+        EXPECT_NEAR(ws.me->vertInclinSide, c.side, 0.2);
+        // Seen again, upright: the localisation's own.
+        see({-3, 0, 0.55, 0}, nullptr);
+        EXPECT_NEAR(ws.me->vertInclinFront, 0, 0.5);
+        EXPECT_NEAR(ws.me->vertInclinSide, 0, 0.5);
+    }
+}
+
+// Within the few cycles between two sightings the localisation's
+// inclinations stand, whatever the accelerometer reads.
+TEST_F(SeenWorldTest, InclinationsOfARecentSightingStand)
+{
+    see({-3, 0, 0.55, 0}, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        clock += 0.02;
+        parser->parseMessage("(time (now " + std::to_string(clock) + "))(ACC (n torso) (a 0 -9.81 0.5))");
+    }
+    EXPECT_NEAR(ws.me->vertInclinFront, 0, 0.5);
+}
+
 TEST_F(SeenWorldTest, BallIsCarriedAlongHalfOfAShortMoveButNotAlongABeam)
 {
     const synthetic::Point ball = {0, 0, 0.042};

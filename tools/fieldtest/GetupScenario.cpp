@@ -69,6 +69,13 @@ class Getup : public Scenario {
     if (!actions_.doGetup()) actions_.ZMPWalkOmniCall(0, 0, 0);
     // The get-up starts when the stop motion has ended.
     if (!wasRising && state.isRising() && stopEnd_ < 0) stopEnd_ = t;
+    // Each change of motion, for the trace.
+    if (actions_.currBehavior != shown_) {
+      shown_ = actions_.currBehavior;
+      const std::string name = shown_->getName();
+      std::fprintf(stderr, "motion %.2f %s state %d\n", t, name.empty() ? "-" : name.c_str(),
+                   static_cast<int>(state.getAgentState()));
+    }
     actions_.currBehavior->execute();
 
     BodyPose p;
@@ -119,6 +126,10 @@ class Getup : public Scenario {
         const double ankle = kind_ == GetupTip::BackFromStance ? -30 + 10 * lean : 70 - 10 * lean;
         return {8 * side_, 27 + 10 * lean_, -61, ankle, -8 * side_, 7 + 20 * arms_, 7 + 20 * arms_};
       }
+      // Straight legs leaning forward from the ankles, the hips a little
+      // bent, the arms along the body: the robot dives forward onto its head.
+      case GetupTip::Dive:
+        return {8 * side_, 25 + 15 * lean_, 0, 45 + 10 * lean_, -8 * side_, -90 + 20 * arms_, -90 + 20 * arms_};
       // Both legs rolled one way and the ankles the other, one arm raised
       // and one down: the robot topples over sideways.
       case GetupTip::Side:
@@ -146,6 +157,7 @@ class Getup : public Scenario {
   double vary_;
   AgentActions& actions_;
   Truth* truth_ = nullptr;
+  Behavior* shown_ = nullptr;
   Stage stage_ = Stage::Tip;
   double stopEnd_ = -1, upSince_ = -1, standAt_ = -1;
   double lean_ = 0, side_ = 0, arms_ = 0;  // the tip's variation, each -1 to 1

@@ -15,8 +15,9 @@
 namespace fieldtest {
 
 // How the robot is tipped: onto its front, onto its back, over sideways, or
-// onto its back or its front from the walk's stance (knees bent, arms down).
-enum class GetupTip { Front, Back, Side, BackFromStance, FrontFromStance };
+// onto its back or its front from the walk's stance (knees bent, arms down),
+// or in a dive forward with straight legs and the arms down.
+enum class GetupTip { Front, Back, Side, BackFromStance, FrontFromStance, Dive };
 std::function<std::unique_ptr<Scenario>(double)> getupScenario(GetupTip kind);
 
 }  // namespace fieldtest

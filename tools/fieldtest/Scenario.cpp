@@ -91,6 +91,8 @@ const std::vector<ScenarioInfo>& scenarios() {
        "tip variation", -5, 0, 0, getupScenario(GetupTip::FrontFromStance)},
       {"getup-side", "tip over sideways, then the library's get-up", Axis::None, 0, "tip variation", -5, 0, 0,
        getupScenario(GetupTip::Side)},
+      {"getup-dive", "dive forward with straight legs and the arms down, then the library's get-up", Axis::None, 0,
+       "tip variation", -5, 0, 0, getupScenario(GetupTip::Dive)},
       // The library's keyframe motions: the super kick should send the ball
       // 8 m within 15 degrees without a fall; the left dive should end on the
       // front, the right dive on the back.

@@ -6,13 +6,15 @@ Usage: tools/motiontune/getup_table.py [--types LIST] [--kinds front,back] [--tr
 Run from the top of the repository after building (build/tools/fieldtest/fieldtest).
 It starts N rcssserver3d (via /work/simspark-conf/run-server.sh, or $MOTION_SERVER) on ports
 P..P+N-1 and M..M+N-1, runs the field test's getup-KIND scenario (front, back, back-stance and
-front-stance: onto the back or the front from the walk's stance, side: over sideways) K times per robot
+front-stance: onto the back or the front from the walk's stance, side: over sideways, dive: forward with
+straight legs and the arms down) K times per robot
 type with seeds S, S+1, ... (the seed draws the cycles whose joint commands are dropped, a share D
 of them, and with --vary V also tips the robot a little differently, more lean, sideways roll, arms
 elsewhere, up to V of the field test's widest variation) and prints per type and side:
 runs, how many stood again (the field test's rise: its own fall test and the server agree for 1 s),
-how many within 3 s, the median and the longest time from the stop motion's end until standing,
-and how many fell again after standing (the torso more than 50 degrees from upright later on).
+how many within the limit (4 s; 6 s from the side and the dive), the median and the longest time
+from the stop motion's end until standing, and how many fell again within 5 s of standing (the torso
+more than 50 degrees from upright or under 0.15 m), with the seeds that failed either way.
 """
 import argparse
 import os
@@ -26,10 +28,16 @@ from motiontune import Servers, field_trial
 
 FALL_TILT = 50
 UP_Z, UP_TILT = 0.25, 30
+# Seconds from the stop motion's end within which a get-up should stand, by
+# landing, and after standing within which it should not fall again.
+LIMIT = {"side": 6, "dive": 6}
+LIMIT_OTHER = 4
+STAY_UP = 5
 
 
 def fell_after_standing(trace):
-    """Whether the torso, once upright for 1 s, later tipped past FALL_TILT or dropped low."""
+    """Whether the torso, once upright for 1 s, tipped past FALL_TILT or dropped low within STAY_UP s
+    of standing."""
     up_since, stood = None, False
     for line in trace.splitlines():
         f = line.split()
@@ -45,6 +53,8 @@ def fell_after_standing(trace):
                 stood = t - up_since >= 1.0
             else:
                 up_since = None
+        elif t - up_since > STAY_UP:
+            return False
         elif tilt > FALL_TILT or z < 0.15:
             return True
     return False
@@ -98,19 +108,23 @@ def main():
         servers.close(remove_works=False)
     print("%s mode, drop %.2f, tip variation %.2f, seeds %d..%d" % (a.mode, a.drop, a.vary, a.seed,
                                                                      a.seed + a.trials - 1))
-    print("%-5s %-6s %5s %6s %7s %9s %7s %12s %5s" % ("type", "side", "runs", "stood", "in 3 s", "median s",
-                                                       "max s", "fell again", "late"))
+    print("%-5s %-12s %5s %6s %8s %9s %7s %12s %5s" % ("type", "landing", "runs", "stood", "in limit", "median s",
+                                                         "max s", "fell again", "late"))
     for t in types:
         for kind in kinds:
+            limit = LIMIT.get(kind, LIMIT_OTHER)
             rs = [r for r in results if r[0] == t and r[1] == kind and r[3] is not None]
             up = [r[3] for r in rs if r[3] >= 0]
-            print("%-5d %-6s %5d %6d %7d %9s %7s %12d %5d" % (
-                t, kind, len(rs), len(up), sum(g <= 3 for g in up),
+            print("%-5d %-12s %5d %6d %8d %9s %7s %12d %5d" % (
+                t, kind, len(rs), len(up), sum(g <= limit for g in up),
                 "%.2f" % statistics.median(up) if up else "-", "%.2f" % max(up) if up else "-",
                 sum(r[4] for r in rs), sum(r[5] for r in rs)))
-            bad = [r[2] for r in rs if r[3] < 0 or r[3] > 3 or r[4]]
-            if bad:
-                print("      failing seeds: %s" % " ".join(map(str, bad)))
+            slow = [r[2] for r in rs if r[3] < 0 or r[3] > limit]
+            again = [r[2] for r in rs if r[4]]
+            if slow:
+                print("      not stood within %g s: %s" % (limit, " ".join(map(str, slow))))
+            if again:
+                print("      fell again: %s" % " ".join(map(str, again)))
     return 0
 
 

@@ -162,6 +162,13 @@ public:
     int selectOffMarkerOpp();
     bool shouldBlockPass();
 
+    // At our set pieces: walks round the still ball to a spot behind it on the
+    // kick's line, facing along it, and says so while it does.
+    bool lineUpBehindDeadBall(Vector ball, float aim, float side);
+    // Lined up behind our set piece's ball: the kick's own approach goes on.
+    bool linedUp = false;
+    float lineUpAsked = -1;
+
 private:
     void loadMovs();
     // Whether a get-up may start now (0.75 s since the last one ended).

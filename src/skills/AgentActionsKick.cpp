@@ -26,6 +26,12 @@ const float STANCE_HALF_WIDTH = 0.055f;
 // overshoot the window or bump the ball.
 const double OMNI_CREEP_SIDE = 0.008;
 const double OMNI_CREEP_ON = 0.01;
+// The spot a set piece's taker lines up on, behind the ball, how near it and
+// how squarely it must stand there, and how far round the ball it walks.
+const float LINE_UP_BEHIND = 0.35f;
+const float LINE_UP_REACHED = 0.07f;
+const float LINE_UP_TURN = 10;
+const float LINE_UP_CLEARANCE = 0.25f;
 
 // An error in degrees, taking the far side of the circle into account.
 float wrapped(float e)
@@ -134,6 +140,42 @@ bool AgentActions::ballWhereKeyframeKickReaches() const
            at.y <= k.keyframeKickRightMax;
 }
 
+bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
+{
+    // The taker may touch our set piece's ball only once: walking up to it
+    // from aside or turning at it, the feet bump it before the kick.
+    const Vector me = ws->me->position.to2d();
+    // Lined up for this approach only: not for one after a pause.
+    const bool goesOn = ws->gTime - lineUpAsked < 0.5f;
+    lineUpAsked = ws->gTime;
+    if (!isOurDeadBall(ws->game->playmode)) {
+        linedUp = false;
+        return false;
+    }
+    if (!goesOn || me.getDistanceTo(ball) > 1.5f)
+        linedUp = false;
+    if (linedUp)
+        return false;
+    // Anywhere behind the ball on the kick's line, facing along it, the
+    // approach goes on.
+    const Vector off = (me - ball).rotate(-aim);
+    const bool facing = wrapped(ws->me->orientation - aim) < LINE_UP_TURN;
+    if (facing && std::fabs(off.y + side) < LINE_UP_REACHED && off.x < 0 &&
+        off.x > -LINE_UP_BEHIND - LINE_UP_REACHED) {
+        linedUp = true;
+        return false;
+    }
+    const Vector spot = fromFrame(ball, aim, Vector(-LINE_UP_BEHIND, -side));
+    // On the spot it turns where it stands: the walk's creep onto a point
+    // turns slowly.
+    if (!facing && me.getDistanceTo(spot) < 2 * LINE_UP_REACHED) {
+        ZMPWalkOmniCall(0, 0, TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation));
+        return true;
+    }
+    goToStrategicPoint(spot, aim, true, true, true, Circle(ball, LINE_UP_CLEARANCE));
+    return true;
+}
+
 void AgentActions::kickToTarget(Vector kickTarget)
 {
     presureWalk = true;
@@ -160,6 +202,8 @@ void AgentActions::kickToTarget(Vector kickTarget)
                        wrapped((ws->ballPos - ws->myPos).getDirection() - finalorientation) < 15;
         if (canKick && ballFarFromTheirGoal())
             serverPass();
+        if (currBehavior == bOmniWalkZmp && lineUpBehindDeadBall(ball, finalorientation, 0))
+            return;
         if (canKick && bOmniWalkZmp->isStepFinished && currBehavior == bOmniWalkZmp) {
             startApproachStance(bIKPose, chain().kickEntryS);
             currBehavior = bIKPose;
@@ -279,7 +323,14 @@ bool AgentActions::omniKickLastSteps(Vector shoot, Vector ball, float finalorien
     const KickChain& k = chain();
     const bool last = dist < k.omniLastFrom && behind > 0 &&
                       wrapped(ws->me->orientation - finalorientation) < k.omniLastTurn;
-    const bool arrived = last && withinArrival(shoot);
+    // At our set pieces the still ball's sighting from the torso says when
+    // the stance is reached: the field places of both wander by centimetres.
+    const Vector rel = ws->ballFromTorso();
+    const bool atStance =
+        isOurDeadBall(ws->game->playmode)
+            ? std::fabs(rel.x - k.omniKickBehind) < ARRIVAL && std::fabs(rel.y - k.omniKickSide) < ARRIVAL
+            : withinArrival(shoot);
+    const bool arrived = last && atStance;
     // The creep's steps hold only while it creeps.
     if (!arrived) {
         omniSideways = 0;
@@ -342,6 +393,8 @@ void AgentActions::dynamicKickToTarget(Vector kickTarget, bool)
             // The field frame has +y to the robot's right: the torso goes
             // to the left of the ball's line.
             Vector shoot = fromFrame(ball, finalorientation, Vector(-k.omniKickBehind, -k.omniKickSide));
+            if (lineUpBehindDeadBall(ball, finalorientation, k.omniKickSide))
+                return;
             if (!omniKickLastSteps(shoot, ball, finalorientation))
                 goToTarget(shoot, finalorientation, 0.0f, 0.7f, true, 0, 0, false, true, false,
                            Circle(Vector(15, 0), 0), true, true);

@@ -55,6 +55,7 @@ protected:
         actions.currBehavior = actions.prevBehavior = actions.bZeroWalk;
         actions.bZeroWalk->init();
         actions.lastGetup = nullptr;
+        actions.linedUp = false;
         robotType = actions.mod->robotType;
     }
 
@@ -935,6 +936,50 @@ TEST_F(ActionLibrary, LongKickParkedJustOutsideItsWindowAtOurSetPieceWalksOn)
         actions.kickToTarget(Vector(10, 0));
         EXPECT_EQ(actions.currBehavior, actions.bOmniWalkZmp) << r.what;
         EXPECT_FALSE(actions.shouldDynamickKick) << r.what << ": creeping";
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
+// At our set piece the taker may touch the still ball only once, and steps
+// taken beside it or turning at it bump it before the kick: the kick's own
+// approach begins only from behind the ball on the kick's line, facing along
+// it. Off that line the taker walks round to a spot 0.35 m behind the ball,
+// and turns there where it stands. In play the approach begins anywhere.
+TEST_F(ActionLibrary, AtOurSetPieceTheKickApproachBeginsOnlyLinedUpBehindTheBall)
+{
+    ws.gTime = 10;
+    struct Row {
+        const char* what;
+        int playmode;
+        Vector me;
+        float heading;
+        bool liningUp;  // still walking or turning onto the line
+        bool turning;   // turning where it stands
+    } rows[] = {
+        {"in play, beside the ball", PLAY_ON, Vector(0, -0.3f), 0, false, false},
+        {"beside the ball", QUORVEL_KICKIN, Vector(0, -0.3f), 0, true, false},
+        {"ahead of the ball", QUORVEL_CORNER_KICK, Vector(0.4f, 0), 180, true, false},
+        {"on the spot, facing across the kick", QUORVEL_KICKOFF, Vector(-0.35f, 0), 90, true, true},
+        {"on the spot, facing along the kick", QUORVEL_KICKOFF, Vector(-0.35f, 0), 4, false, false},
+        {"behind the ball, nearer than the spot", QUORVEL_GOAL_KICK, Vector(-0.2f, 0.03f), 0, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ws.game->playmode = r.playmode;
+        actions.linedUp = false;
+        betweenStepsAt(r.me, r.heading);
+        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        walk.lastDX = walk.lastDY = 0;
+        EXPECT_EQ(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0), r.liningUp);
+        if (r.turning) {
+            EXPECT_NEAR(walk.stepSizeX, 0, 1e-6);
+            EXPECT_NEAR(walk.stepSizeY, 0, 1e-6);
+        }
+        // Lined up, it stays so for this approach, however its steps sway.
+        if (!r.liningUp && r.playmode != PLAY_ON) {
+            placeMe(r.me + Vector(0.05f, 0.05f), r.heading + 20);
+            EXPECT_FALSE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0));
+        }
     }
     ws.game->playmode = PLAY_ON;
 }

@@ -13,6 +13,9 @@
 #include "setplay/Region.h"
 #include "setplay/SetplayManager.h"
 #include "skills/AgentActions.h"
+#include "skills/IKPose.h"
+#include "skills/OmniWalk/OmniWalkPrevCtrl.h"
+#include "skills/OmniWalkZMP.h"
 #include "skills/SlotBehavior.h"
 #include "strategy/setplays/SetplayAction.h"
 #include "strategy/setplays/SetplayCondition.h"
@@ -325,6 +328,48 @@ TEST_F(SetplayActionTest, OurGoalKickAndCornerAreKickedWithoutWaitingForTheRecei
         EXPECT_TRUE(led) << row.setplay << "\n" << err.substr(0, 2000);
         EXPECT_TRUE(kicked) << row.setplay << "\n" << err.substr(0, 2000);
     }
+}
+
+// At our kick-off the set play's short pass back goes with the
+// omnidirectional kick, which starts from the stance its approach stops in:
+// the super kick's own walk up to a still ball bumps it first, and the
+// referee punishes the kick that follows as a second touch. The taker stands
+// lined up on the pass line 0.15 m behind the ball, where the super kick's
+// approach would begin at once.
+TEST_F(SetplayActionTest, OurKickOffShortPassGoesWithTheOmnidirectionalKick) {
+    std::ifstream in(std::string(QV_DATA_DIR) + "/formations/setplay.conf");
+    std::stringstream team;
+    team << in.rdbuf();
+    SetplayAction* r = runner(team.str());
+    ws.game->playmode = QUORVEL_KICKOFF;
+    setBall(Vector(0, 0));
+    const Vector receiverPlace(-1.5f, -3);
+    const Vector along = Vector(0, 0) - receiverPlace;
+    placeMe(Vector(0, 0) + along * (0.15f / along.length()), (receiverPlace - Vector(0, 0)).getDirection());
+    for (int n = 6; n <= WorldState::MAX_UNUM; ++n) place(mate(n), receiverPlace);
+    ws.closeTeam = MY_UNUM;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    bool superKick = false, kicking = false;
+    for (int cycle = 0; cycle < 150 && !superKick; ++cycle) {
+        ws.cTime = 20 + 0.02f * cycle;
+        ws.gTime = ws.cTime;
+        ws.isKick = false;
+        if (actions.currBehavior == actions.bZeroWalk) {
+            actions.currBehavior = actions.bOmniWalkZmp;
+            actions.bOmniWalkZmp->init();
+        }
+        actions.bOmniWalkZmp->isStepFinished = true;
+        r->run();
+        kicking = kicking || ws.isKick;
+        superKick = actions.currBehavior == static_cast<Behavior*>(actions.bIKPose) ||
+                    actions.currBehavior == static_cast<Behavior*>(actions.bOmniWalkPrevCtrl);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(kicking) << err.substr(0, 2000);
+    EXPECT_FALSE(superKick);
+    ws.game->playmode = PLAY_ON;
 }
 
 // Heard set-play messages are hostile: none of them stops the player.

@@ -78,7 +78,7 @@ TEST_F(TeamFormationTest, TheTeamFollowsTheBall)
 TEST_F(TeamFormationTest, KickOffPositions)
 {
     const Vector own[12] = {{},         {-14.3f, 0}, {-11, 3},   {-11, -3},   {-8, 5.5f},  {-8, -5.5f},
-                            {-4.5f, 0}, {-3.5f, 6},  {-3.5f, -6}, {-0.8f, 4}, {-0.8f, -4}, {-0.5f, 0}};
+                            {-4.5f, 0}, {-3.5f, 6},  {-3.5f, -6}, {-0.8f, 4}, {-0.8f, -4}, {-0.5f, 0.34f}};
     for (int p = 1; p <= 11; p++) {
         const Vector v = at(Situation::OKO, p, Vector(6, -3));
         EXPECT_NEAR(v.x, own[p].x, 1e-3f) << p;

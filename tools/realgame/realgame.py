@@ -45,6 +45,12 @@ it waits (/proc/PID/wchan and syscall).
           clean when the play on that followed ended without a free kick for the
           other team (the referee's answer to the taker touching the ball twice
           before anyone else); a table per team and kind
+With --drill there is no game: once all have joined, the runner sets our set pieces
+one after another by monitor commands, --reps times each, for each team that runs our
+agent: a kick-off as after a goal of the other team (Goal_X, then the referee's
+kick-off), a kick-in from a side line, a corner, a goal kick (the ball placed on its
+spot, then the play mode). Each ends dropped, with a free kick for the other team, or
+3 s into play on, and the set-piece table reports them as in a game.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.
@@ -413,10 +419,12 @@ def run(args):
                 result["stalled"] = "before kick-off: " + why
                 break
             time.sleep(min(args.sample, max(0.0, settle_end - time.time())))
+        if args.drill:
+            drill(args, watch, sample, stalled, result)
         end_time = args.halves * args.half_seconds
         kicked = set()
         last_print = 0.0
-        while result["stalled"] is None:
+        while result["stalled"] is None and not args.drill:
             frame_, _, _ = watch.state()
             t, pm, half = frame_[0], frame_[1], frame_[2]
             if pm == BEFORE_KICK_OFF:
@@ -461,6 +469,76 @@ def run(args):
             team.end()
         watch.end()
         log.close()
+
+
+# Where the monitor puts the ball for each drilled set piece of the left team (the
+# right team's are mirrored), and the play mode it then sets; rep picks the place.
+DRILL_KINDS = ("kick-off", "kick-in", "corner", "goal-kick")
+
+
+def drill_commands(kind, side, rep):
+    name = "Left" if side == "L" else "Right"
+    if kind == "kick-off":
+        # As after a goal of the other team: the referee starts the kick-off
+        # after its pause, and the players know whose it is.
+        return [("(playMode Goal_%s)" % ("Right" if side == "L" else "Left"), 0.0)]
+    x, y, mode = {
+        "kick-in": ((-6.0, -2.0, 2.0, 6.0)[rep % 4], 9.958, "KickIn_%s" % name),
+        "corner": (14.958, 5.483, "corner_kick_%s" % name.lower()),
+        "goal-kick": (-14.0, 0.0, "goal_kick_%s" % name.lower()),
+    }[kind]
+    if side == "R":
+        x = -x
+    if rep % 2:
+        y = -y
+    return [("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (x, y), 0.3), ("(playMode %s)" % mode, 0.0)]
+
+
+def drill(args, watch, sample, stalled, result):
+    """Our set pieces one after another, set by monitor commands: each kind of
+    --drill, --reps times for each team that runs our agent (both with --opponent
+    copy). Each ends dropped, with the other team's free kick, or 3 s into play on."""
+    sides = ("L", "R") if args.opponent == "copy" else ("L",)
+    if watch.state()[0][1] == BEFORE_KICK_OFF:
+        watch.send("(playMode PlayOn)")  # before kick-off the referee holds the ball at the centre
+        time.sleep(1)
+    kinds = [k for k in args.drill.split(",") if k]
+    for kind in kinds:
+        if kind not in DRILL_KINDS:
+            sys.exit("--drill: unknown set piece %r (known: %s)" % (kind, ",".join(DRILL_KINDS)))
+    for rep in range(args.reps):
+        for kind in kinds:
+            for side in sides:
+                if stalled(args.stall):
+                    result["stalled"] = "drill: " + stalled(args.stall)
+                    return
+                frame_ = watch.state()[0]
+                if frame_[0] > args.half_seconds - 40 or frame_[2] != 1:
+                    watch.send("(time 0)")  # the drill stays in the first half
+                before = len(watch.set_pieces)
+                for command, pause in drill_commands(kind, side, rep):
+                    watch.send(command)
+                    time.sleep(pause)
+                label = "goal kick" if kind == "goal-kick" else kind
+                mine = lambda: [sp for sp in watch.set_pieces[before:] if sp[0] == label and sp[1] == side]
+                if not wait_for(lambda: mine(), 10, 0.05):
+                    print("drill: %s for %s did not start" % (kind, side), flush=True)
+                    continue
+                sp = mine()[0]
+
+                def over():
+                    f = watch.state()[0]
+                    return sp[3] not in ("open", "played") or (
+                        sp[3] == "played" and f[0] >= sp[2] + sp[4] + 3.0)
+                end = time.time() + 120
+                while not over() and time.time() < end and not stalled(args.stall):
+                    sample()
+                    time.sleep(0.2)
+                print("drill: %s for %s rep %d: %s%s (load %s)" % (
+                    kind, side, rep + 1, sp[3], "" if sp[4] is None else " after %.2f s" % sp[4],
+                    load_average()), flush=True)
+    watch.send("(playMode BeforeKickOff)")
+    time.sleep(1)
 
 
 def report(args, watch, agents, samples, result, out, name="result.txt"):
@@ -650,6 +728,10 @@ def main():
     ap.add_argument("--out", default=os.path.join(ROOT, "logs/realgame"), help="the runner's record")
     ap.add_argument("--lies", action="store_true", help="report, per team, the time from a fall in play to "
                     "standing again (median, 95th percentile) and the longest lie")
+    ap.add_argument("--drill", metavar="KINDS", help="instead of a game, our set pieces one after another, "
+                    "set by monitor commands: a comma list of %s" % ",".join(DRILL_KINDS))
+    ap.add_argument("--reps", type=int, default=10, help="with --drill, each set piece this many times for "
+                    "each team of ours (default 10)")
     ap.add_argument("--replay", metavar="WATCH_TXT", help="only report on a recorded watch.txt (and the "
                     "samples.jsonl beside it); no server needed")
     args = ap.parse_args()

@@ -46,6 +46,8 @@ const Vector NO_OBSTACLE(-20, -20);
 // this far off it on the way.
 constexpr float TAKER_STAND_OFF = 0.4f;
 constexpr float BALL_CLEARANCE = 0.25f;
+// At our set pieces a pass this short goes with the omnidirectional kick.
+constexpr float DEAD_BALL_OMNI_PASS = 7;
 
 }  // namespace
 
@@ -246,6 +248,9 @@ void SetplayAction::execute(const ActLongKick& act) {
     draw.drawLine(ws->myPos, target, draw.orange, "l " + name);
     if (ws->game->playmode != QUORVEL_CORNER_KICK && target.getDistanceTo(ws->ballPos) < 2)
         dribble(target, true);
+    else if (isOurDeadBall(ws->game->playmode))
+        // The super kick's walk up to a still ball bumps it before the kick.
+        agentActions->dynamicKickToTarget(target, false);
     else
         agentActions->kickToTarget(target);
 }
@@ -255,18 +260,27 @@ void SetplayAction::execute(const ActPass& act) {
     const ConstPlayerList& players = act.getPlayers();
     const PlayerID* id = players.empty() || !players[0] ? nullptr : players[0]->value();
     if (!id || !WorldState::isShirtNumber(static_cast<int>(id->number))) return;
-    Pass* pass = new Pass(std::vector<int>{static_cast<int>(id->number)});
+    const int named = static_cast<int>(id->number);
+    Pass* pass = new Pass(std::vector<int>{named});
     manager->setPasser(pass);
     pass->doPasse(false);
-    const int receiver = pass->getReceiver();
+    // At our set piece the ball waits for this pass: it goes to the named
+    // receiver's place even when the pass's own weighing finds no receiver,
+    // instead of leaving the taker in its last steps at the ball.
+    const bool deadBall = isOurDeadBall(ws->game->playmode);
+    const int receiver = deadBall ? named : pass->getReceiver();
     Player* mate = WorldState::isShirtNumber(receiver) ? ws->getOstrevandaPlayer(receiver) : nullptr;
     if (!mate) return;
     Vector target = pass->getPassTarget();
     std::unique_ptr<const PointSimple> place(placeOf(receiver));
     if (place) target = vectorOf(*place, *mContext);
-    if (!mate->isStanding() || !pass->isActivePass(receiver, target, true)) return;
+    if (!deadBall && (!mate->isStanding() || !pass->isActivePass(receiver, target, true))) return;
+    // A short pass from a still ball goes with the omnidirectional kick,
+    // which starts from the stance the approach stops in.
     const PassMethods methods = pass->getPassMethods();
-    if (methods.getKickType() == methods.SUPERKICK) {
+    const bool superKick = deadBall ? target.getDistanceTo(ws->ballPos) >= DEAD_BALL_OMNI_PASS
+                                    : methods.getKickType() == methods.SUPERKICK;
+    if (superKick) {
         agentActions->serverPass();
         agentActions->kickToTarget(target);
     } else {

@@ -3,6 +3,13 @@
 #include "utils/Singleton.h"
 #include "world/WorldState.h"
 
+namespace {
+
+// Game seconds of the first half.
+constexpr float HALF_TIME = 300;
+
+} // namespace
+
 Situation::Situation() : ws(&Singleton<WorldState>::getInstance()), currentSituation(0) {}
 
 Situation::~Situation() {}
@@ -18,7 +25,9 @@ int Situation::situationFromPlaymode()
     const GameState& game = *ws->game;
     switch (game.playmode) {
     case BEFORE_KICKOFF:
-        return game.side == 1 ? OKO : TKO;
+        // The left team kicks off the first half and the right team the
+        // second, whose clock stands at the half time before it.
+        return (game.side == 1) == (game.gameTime < HALF_TIME) ? OKO : TKO;
     case QUORVEL_KICKOFF:
     case OPPONENT_GOAL:
         return OKO;

@@ -33,6 +33,28 @@ TEST_P(SituationTest, MapsThePlayMode)
     *game = saved;
 }
 
+// Before the second half's kick-off, whose clock stands at 300 s, the right
+// team takes its places for its own kick-off and the left team for theirs.
+TEST(SituationSecondHalf, TheRightTeamKicksOffTheSecondHalf)
+{
+    GameState* game = Singleton<WorldState>::getInstance().game;
+    const GameState saved = *game;
+    game->playmode = BEFORE_KICKOFF;
+    struct Row {
+        int side;
+        float time;
+        int situation;
+    } rows[] = {{1, 0, Situation::OKO},   {2, 0, Situation::TKO},   {1, 299.98f, Situation::OKO},
+                {1, 300, Situation::TKO}, {2, 300, Situation::OKO}, {2, 450, Situation::OKO}};
+    for (const Row& r : rows) {
+        game->side = r.side;
+        game->gameTime = r.time;
+        Situation situation;
+        EXPECT_EQ(situation.generateSituation(), r.situation) << "side " << r.side << " at " << r.time;
+    }
+    *game = saved;
+}
+
 std::vector<ModeCase> cases()
 {
     std::vector<ModeCase> v;

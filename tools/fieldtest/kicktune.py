@@ -10,8 +10,8 @@ Run from the top of the repository after building (build/tools/fieldtest/fieldte
 The scenario is kick by default (the kick alone, the ball at the foot); walk-kick (the
 walk-and-kick engine, then the kick) and omni-kick (the agent's own ZMP-walk approach and
 omnidirectional kick) tune it for an approach.
-It starts its own rcssserver3d in sync mode on the given ports (via
-/work/simspark-conf/run-server.sh, or $KICK_SERVER), runs each candidate record
+It starts its own rcssserver3d in sync mode on the given ports (through
+the launcher $KICK_SERVER names), runs each candidate record
 K times per robot type from a scratch copy of data/, and writes the best record found to FILE
 (data/movs/RECORD by default) with a newline at the end, after its settle line
 (the seconds the kick stands on both feet in its last phase's stance before phase 1).
@@ -248,7 +248,8 @@ def main():
             own = os.path.join(work, "movs", "parametrosOmnikickT%d.txt" % t)
             if os.path.lexists(own):
                 os.remove(own)
-    server = os.environ.get("KICK_SERVER", "/work/simspark-conf/run-server.sh")
+    server = os.environ.get("KICK_SERVER") or sys.exit(
+        "set KICK_SERVER to a server launcher, called as LAUNCHER sync|normal AGENT_PORT MONITOR_PORT")
     log = open(os.path.join(work, "server.log"), "w")
     counter = [0]
 

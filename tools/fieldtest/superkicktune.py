@@ -13,7 +13,7 @@ The kick is tools/motions/make_motions.py's super_kick_right, its parameters tho
 KICK_NAMES and KICK_MORE (yaw only for a type whose aim is not straight ahead), starting from
 make_motions' KICKS or from a JSON object of name -> value given by --start.
 It starts N rcssserver3d in sync mode (real time with --mode normal) on ports P..P+N-1 and
-M..M+N-1 (via /work/simspark-conf/run-server.sh, or $MOTION_SERVER), keeps them for the whole search and runs
+M..M+N-1 (through the launcher $MOTION_SERVER names), keeps them for the whole search and runs
 each candidate K times, each run with a share D of dropped joint-command cycles drawn anew, so
 that the kick is tuned for slightly different runs; the worst run counts.
 The robot stands where the scenario beams it, the ball put ahead of its right foot, --ball-ahead
@@ -191,7 +191,8 @@ def main():
         raise SystemExit("superkicktune.py: %s" % MISSING)
     top = os.getcwd()
     tool = os.environ.get("FIELDTEST", os.path.join(top, "build/tools/fieldtest/fieldtest"))
-    launcher = os.environ.get("MOTION_SERVER", "/work/simspark-conf/run-server.sh")
+    launcher = os.environ.get("MOTION_SERVER") or sys.exit(
+        "set MOTION_SERVER to a server launcher, called as LAUNCHER sync|normal AGENT_PORT MONITOR_PORT")
     aims = chain_aims("data")
     if a.measure:
         return measure(a, tool, launcher, aims)

@@ -4,7 +4,7 @@
 Usage: tools/motiontune/getup_table.py [--types LIST] [--kinds front,back] [--trials K] [--servers N]
            [--port P] [--monitor-port M] [--mode sync|normal] [--drop D] [--vary V] [--seed S] [--time S]
 Run from the top of the repository after building (build/tools/fieldtest/fieldtest).
-It starts N rcssserver3d (via /work/simspark-conf/run-server.sh, or $MOTION_SERVER) on ports
+It starts N rcssserver3d (through the launcher $MOTION_SERVER names) on ports
 P..P+N-1 and M..M+N-1, runs the field test's getup-KIND scenario (front, back, back-stance and
 front-stance: onto the back or the front from the walk's stance, side: over sideways, dive: forward with
 straight legs and the arms down) K times per robot
@@ -78,7 +78,8 @@ def main():
     a = ap.parse_args()
     top = os.getcwd()
     tool = os.path.join(top, "build/tools/fieldtest/fieldtest")
-    launcher = os.environ.get("MOTION_SERVER", "/work/simspark-conf/run-server.sh")
+    launcher = os.environ.get("MOTION_SERVER") or sys.exit(
+        "set MOTION_SERVER to a server launcher, called as LAUNCHER sync|normal AGENT_PORT MONITOR_PORT")
     servers = Servers(launcher, a.servers, a.port, a.monitor_port, data=os.path.join(top, a.data), mode=a.mode)
     types = [int(t) for t in a.types.split(",")]
     kinds = a.kinds.split(",")

@@ -12,8 +12,8 @@ The motions come from tools/motions/make_motions.py, or from a JSON file given b
   run with the field test's getup-front or getup-back, or with the scenarios --scenarios names,
   a candidate's runs taking them in turn (e.g. getup-back,getup-back-stance).
 The super kick has its own tuner, tools/fieldtest/superkicktune.py.
-It starts N rcssserver3d in sync mode (real time with --mode normal) on ports P..P+N-1 and M..M+N-1 (via
-/work/simspark-conf/run-server.sh, or $MOTION_SERVER), keeps them for the whole search and runs
+It starts N rcssserver3d in sync mode (real time with --mode normal) on ports P..P+N-1 and M..M+N-1 (through
+the launcher $MOTION_SERVER names), keeps them for the whole search and runs
 each candidate K times (the worst run counts), from scratch copies of data/ that differ only in
 the tuned file. The best motion found goes to FILE as JSON (default KIND-TT.json) after every
 improvement; paste it into make_motions.py.
@@ -291,7 +291,8 @@ def main():
     out = a.out or "%s-%s.json" % (a.kind, tname)
     top = os.getcwd()
     tool = os.path.join(top, "build/tools/fieldtest/fieldtest")
-    launcher = os.environ.get("MOTION_SERVER", "/work/simspark-conf/run-server.sh")
+    launcher = os.environ.get("MOTION_SERVER") or sys.exit(
+        "set MOTION_SERVER to a server launcher, called as LAUNCHER sync|normal AGENT_PORT MONITOR_PORT")
     servers = Servers(launcher, a.servers, a.port, a.monitor_port,
                       works=[scratch(os.path.join(top, "data"), "getup") for _ in range(a.servers)], mode=a.mode)
     rng = random.Random()

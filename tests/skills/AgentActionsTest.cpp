@@ -968,12 +968,21 @@ TEST_F(ActionLibrary, AtOurSetPieceTheKickApproachBeginsOnlyLinedUpBehindTheBall
         ws.game->playmode = r.playmode;
         actions.linedUp = false;
         betweenStepsAt(r.me, r.heading);
+        // The walk's limits on the change of step are lifted to read the command.
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
         walk.lastDX = walk.lastDY = 0;
+        walk.minDx = walk.params.minDx = -1;
+        walk.minDy = walk.params.minDy = -1;
         EXPECT_EQ(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0), r.liningUp);
-        if (r.turning) {
-            EXPECT_NEAR(walk.stepSizeX, 0, 1e-6);
-            EXPECT_NEAR(walk.stepSizeY, 0, 1e-6);
+        walk.minDx = walk.params.minDx = limitX;
+        walk.minDy = walk.params.minDy = limitY;
+        if (r.liningUp) {
+            const double step = std::fabs(walk.stepSizeX) + std::fabs(walk.stepSizeY);
+            if (r.turning)
+                EXPECT_NEAR(step, 0, 1e-6);
+            else
+                EXPECT_GT(step, 1e-4);
         }
         // Lined up, it stays so for this approach, however its steps sway.
         if (!r.liningUp && r.playmode != PLAY_ON) {

@@ -278,6 +278,8 @@ void WorldState::setPlaymode(const std::string& mode)
 
     if (previous != BEFORE_KICKOFF && game->playmode == BEFORE_KICKOFF)
         game->half = 1;
+    if (game->playmode != previous)
+        playmodeChangeCTime = cTime;
 }
 
 void WorldState::setGameTime(float t) { game->gameTime = t; }

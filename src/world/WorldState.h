@@ -180,6 +180,10 @@ public:
     bool wasSetPlay = false;
     bool keepFormation = false;
     float timer = 0;
+    // Clock times of the last change of play mode and of my last sighting of
+    // the ball: the referee may have moved the ball at the change.
+    float playmodeChangeCTime = -1;
+    float ballSeenCTime = -1;
 
     // Active-player vote.
     int activeCandidate = 0;
@@ -308,6 +312,9 @@ public:
     void setLastVisionCTime(float t);
     void setIsSetplayActive(bool active);
     bool getIsSetplayActive() const;
+    // The play mode changed after my last sighting of the ball, so the
+    // referee may have put the ball somewhere else.
+    bool ballPlaceUnseen() const { return playmodeChangeCTime >= 0 && ballSeenCTime <= playmodeChangeCTime; }
 
     // Lookups and tactical queries: players, goals, possession, areas, clearing.
     // Which side has the ball.

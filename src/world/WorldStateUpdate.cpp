@@ -206,6 +206,7 @@ void WorldState::update()
                 ball->position = me->position + smoothed;
         }
         ballPos = ball->position.to2d();
+        ballSeenCTime = cTime;
     } else {
         decay(*ball);
     }

@@ -330,6 +330,41 @@ TEST_F(SetplayActionTest, OurGoalKickAndCornerAreKickedWithoutWaitingForTheRecei
     }
 }
 
+// The team-mate nearest the ball leads our set piece, by the ball's place
+// once seen: right after the play mode changed, the referee may have put the
+// ball elsewhere, and the nearest by its old place would walk there from afar.
+TEST_F(SetplayActionTest, NoSetplayStartsOnABallPlaceUnseenSinceThePlayModeChanged) {
+    std::ifstream in(std::string(QV_DATA_DIR) + "/formations/setplay.conf");
+    std::stringstream team;
+    team << in.rdbuf();
+    SetplayAction* r = runner(team.str());
+    ws.cTime = 30;
+    ws.setPlaymode("PlayOn");
+    ws.cTime = 30.02f;
+    ws.setPlaymode(ws.game->side == 2 ? "corner_kick_right" : "corner_kick_left");
+    ASSERT_EQ(QUORVEL_CORNER_KICK, ws.game->playmode);
+    setBall(Vector(14.958f, -5.483f));
+    placeMe(Vector(14.6f, -5.3f));
+    ws.closeTeam = MY_UNUM;
+    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        ws.cTime = 30.04f + 0.02f * cycle;
+        r->run();
+    }
+    const bool startedUnseen = manager->isSetplayActive();
+    ws.ballSeenCTime = ws.cTime;
+    ws.cTime += 0.02f;
+    r->run();
+    const bool startedSeen = manager->isSetplayActive();
+    testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(startedUnseen);
+    EXPECT_TRUE(startedSeen);
+    ws.playmodeChangeCTime = ws.ballSeenCTime = -1;
+}
+
 // At our kick-off the set play's short pass back goes with the
 // omnidirectional kick, which starts from the stance its approach stops in:
 // the super kick's own walk up to a still ball bumps it first, and the

@@ -316,3 +316,22 @@ TEST_F(SeenWorldTest, ShirtThreeTracesIntoTheLineBufferOnlyWithDebugLogging)
 }
 
 } // namespace
+
+// A change of play mode may come with the ball put elsewhere by the referee:
+// its place counts as unseen until the next sighting.
+TEST_F(SeenWorldTest, BallPlaceIsUnseenFromAPlayModeChangeToTheNextSighting)
+{
+    const synthetic::Point ball = {1, 0.5, 0.042};
+    see({-3, 0, 0.55, 0}, &ball);
+    EXPECT_FALSE(ws.ballPlaceUnseen());
+    clock += 0.02;
+    char text[128];
+    std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t 20.00) (pm corner_kick_left))(HJ (n hj1) (ax 0.00))",
+                  clock);
+    parser->parseMessage(text);
+    EXPECT_TRUE(ws.ballPlaceUnseen());
+    blind();
+    EXPECT_TRUE(ws.ballPlaceUnseen());
+    see({-3, 0, 0.55, 0}, &ball);
+    EXPECT_FALSE(ws.ballPlaceUnseen());
+}

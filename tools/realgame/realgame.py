@@ -48,9 +48,11 @@ it waits (/proc/PID/wchan and syscall).
 With --drill there is no game: once all have joined, the runner sets our set pieces
 one after another by monitor commands, --reps times each, for each team that runs our
 agent: a kick-off as after a goal of the other team (Goal_X, then the referee's
-kick-off), a kick-in from a side line, a corner, a goal kick (the ball placed on its
-spot, then the play mode). Each ends dropped, with a free kick for the other team, or
-3 s into play on, and the set-piece table reports them as in a game.
+kick-off), a kick-in from a side line, a corner, a goal kick. As in a game, each of
+the last three follows play near where the ball goes out: the ball is put in play
+2 m inside the line for 8 s of the game clock, then on its spot, and the play mode
+is set. Each ends dropped, with a free kick for the other team, or 3 s into play on,
+and the set-piece table reports them as in a game.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.
@@ -472,26 +474,31 @@ def run(args):
 
 
 # Where the monitor puts the ball for each drilled set piece of the left team (the
-# right team's are mirrored), and the play mode it then sets; rep picks the place.
+# right team's are mirrored): in play 2 m inside the line first, then on the spot
+# with the play mode; rep picks the place.
 DRILL_KINDS = ("kick-off", "kick-in", "corner", "goal-kick")
+DRILL_LEAD_IN = 8.0  # seconds of play on the game clock before the ball goes out
 
 
 def drill_commands(kind, side, rep):
+    """[(monitor command, seconds of the game clock to let pass after it)]."""
     name = "Left" if side == "L" else "Right"
     if kind == "kick-off":
         # As after a goal of the other team: the referee starts the kick-off
         # after its pause, and the players know whose it is.
         return [("(playMode Goal_%s)" % ("Right" if side == "L" else "Left"), 0.0)]
-    x, y, mode = {
-        "kick-in": ((-6.0, -2.0, 2.0, 6.0)[rep % 4], 9.958, "KickIn_%s" % name),
-        "corner": (14.958, 5.483, "corner_kick_%s" % name.lower()),
-        "goal-kick": (-14.0, 0.0, "goal_kick_%s" % name.lower()),
+    x, y, in_x, in_y, mode = {
+        "kick-in": ((-6.0, -2.0, 2.0, 6.0)[rep % 4], 9.958, (-6.0, -2.0, 2.0, 6.0)[rep % 4], 7.958,
+                    "KickIn_%s" % name),
+        "corner": (14.958, 5.483, 12.958, 5.483, "corner_kick_%s" % name.lower()),
+        "goal-kick": (-14.0, 0.0, -12.0, 3.0, "goal_kick_%s" % name.lower()),
     }[kind]
     if side == "R":
-        x = -x
+        x, in_x = -x, -in_x
     if rep % 2:
-        y = -y
-    return [("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (x, y), 0.3), ("(playMode %s)" % mode, 0.0)]
+        y, in_y = -y, -in_y
+    return [("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (in_x, in_y), 0.0), ("(playMode PlayOn)", DRILL_LEAD_IN),
+            ("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (x, y), 0.0), ("(playMode %s)" % mode, 0.0)]
 
 
 def drill(args, watch, sample, stalled, result):
@@ -517,8 +524,13 @@ def drill(args, watch, sample, stalled, result):
                     watch.send("(time 0)")  # the drill stays in the first half
                 before = len(watch.set_pieces)
                 for command, pause in drill_commands(kind, side, rep):
+                    if command.startswith("(playMode") and command != "(playMode PlayOn)":
+                        before = len(watch.set_pieces)  # not one the lead-in's play gave
                     watch.send(command)
-                    time.sleep(pause)
+                    time.sleep(0.3)
+                    if pause:
+                        since = watch.state()[0][0]
+                        wait_for(lambda: watch.state()[0][0] >= since + pause, 120, 0.1)
                 label = "goal kick" if kind == "goal-kick" else kind
                 mine = lambda: [sp for sp in watch.set_pieces[before:] if sp[0] == label and sp[1] == side]
                 if not wait_for(lambda: mine(), 10, 0.05):

@@ -120,7 +120,8 @@ bool SetplayAction::runSteps() {
         if (ws->typeSetplayMsg == 1 || !running || running->id() == ws->setplayId)
             spm->processReceivedMessage(manager->getMessage(), *mContext);
     }
-    if (!spm->isSetplayActive() && ws->closeTeam == ws->unum) manager->leadPlayer();
+    // The nearest by a ball the referee has since moved would lead from afar.
+    if (!spm->isSetplayActive() && ws->closeTeam == ws->unum && !ws->ballPlaceUnseen()) manager->leadPlayer();
     manager->updateSetplay();
     bool result = false;
     if (spm->isSetplayActive()) result = executeSetplay();

@@ -365,6 +365,52 @@ TEST_F(SetplayActionTest, NoSetplayStartsOnABallPlaceUnseenSinceThePlayModeChang
     ws.playmodeChangeCTime = ws.ballSeenCTime = -1;
 }
 
+// A set play puts its taker at the ball; at our set piece it waits 0.4 m off
+// the ball on its own side instead, since the steps onto the ball touch it
+// before the kick. In play it walks onto the ball.
+TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
+    SetplayAction* r = runner();
+    struct Row {
+        const char* what;
+        int playmode;
+        Vector me;
+        bool steps;  // a step toward the ball
+    } rows[] = {
+        {"kick-in, 0.4 m off", QUORVEL_KICKIN, Vector(-3, 9.56f), false},
+        {"corner, 0.4 m off", QUORVEL_CORNER_KICK, Vector(14.6f, 5.3f), false},
+        {"kick-in, 1.5 m off", QUORVEL_KICKIN, Vector(-3, 8.46f), true},
+        {"in play, 0.4 m off", PLAY_ON, Vector(-3, 9.56f), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ws.game->playmode = row.playmode;
+        const Vector ball = row.playmode == QUORVEL_CORNER_KICK ? Vector(14.958f, 5.483f) : Vector(-3, 9.958f);
+        const Vector stand = row.playmode == QUORVEL_CORNER_KICK
+                              ? ball + (row.me - ball) * (0.4f / row.me.getDistanceTo(ball))
+                              : row.me;
+        setBall(ball);
+        placeMe(stand, (ball - stand).getDirection());
+        actions.currBehavior = actions.bOmniWalkZmp;
+        actions.bOmniWalkZmp->init();
+        actions.bOmniWalkZmp->isStepFinished = true;
+        // The walk's limits on the change of step are lifted to read the command.
+        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
+        walk.lastDX = walk.lastDY = 0;
+        walk.minDx = walk.params.minDx = -1;
+        walk.minDy = walk.params.minDy = -1;
+        ActPos onBall(at(ball.x, ball.y));
+        onBall.getExecuted(*r);
+        walk.minDx = walk.params.minDx = limitX;
+        walk.minDy = walk.params.minDy = limitY;
+        if (row.steps)
+            EXPECT_GT(walk.stepSizeX, 0.005);
+        else
+            EXPECT_LT(walk.stepSizeX, 0.005);
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
 // At our kick-off the set play's short pass back goes with the
 // omnidirectional kick, which starts from the stance its approach stops in:
 // the super kick's own walk up to a still ball bumps it first, and the

@@ -227,13 +227,17 @@ void SetplayAction::markActive(Player* opponent, bool active) {
 void SetplayAction::execute(const ActPos& act) {
     Vector p;
     if (!regionPoint(act.getRegion(), p)) return;
-    // At our kick-off the taker waits behind the ball, not on it: standing on
+    // At our set piece the taker waits off the ball, not on it: standing on
     // it, it would touch it on and on, and the referee would punish the second
-    // touch. Its kick walks up to the ball from there.
+    // touch. Its kick walks up to the ball from there. At the kick-off it waits
+    // behind the ball, elsewhere on its own side of it.
     const Vector ball = ws->ballPos;
-    if (ws->game->playmode == QUORVEL_KICKOFF && p.getDistanceTo(ball) < TAKER_STAND_OFF) {
-        const Vector behind(ball.x - TAKER_STAND_OFF, ball.y);
-        walkTo(behind, (ball - behind).getDirection(), BALL_CLEARANCE, ball);
+    if (isOurDeadBall(ws->game->playmode) && p.getDistanceTo(ball) < TAKER_STAND_OFF) {
+        const Vector away = ws->game->playmode == QUORVEL_KICKOFF || ws->myPos.getDistanceTo(ball) < 0.01f
+                                ? Vector(-1, 0)
+                                : (ws->myPos - ball) / ws->myPos.getDistanceTo(ball);
+        const Vector off = ball + away * TAKER_STAND_OFF;
+        walkTo(off, (ball - off).getDirection(), BALL_CLEARANCE, ball);
         return;
     }
     walkTo(p, (p - ws->myPos).getDirection(), 1, NO_OBSTACLE);

@@ -303,8 +303,12 @@ class Watch:
         if sp and sp[3] == "open":
             if pm == PLAY_ON:
                 # Monitor frames come every 0.04 s: either end may be seen that late.
+                # A goal kick's drop puts the ball on a front corner of the
+                # penalty area one frame after play on: until then it lies on
+                # its spot, where a goal kick taken never leaves it.
                 dropped = t - sp[2] >= DROP_TIME - 0.1 and (
-                    sp[0] != "goal kick" or (abs(abs(bx) - 13.2) < 0.05 and abs(abs(by) - 3) < 0.05))
+                    sp[0] != "goal kick" or (abs(abs(bx) - 13.2) < 0.05 and abs(abs(by) - 3) < 0.05)
+                    or math.hypot(abs(bx) - 14.0, by) < 0.3)
                 sp[3] = "dropped" if dropped else "played"
                 sp[4] = None if dropped else t - sp[2]
             else:

@@ -366,8 +366,8 @@ TEST_F(SetplayActionTest, NoSetplayStartsOnABallPlaceUnseenSinceThePlayModeChang
 }
 
 // A set play puts its taker at the ball; at our set piece it waits 0.4 m off
-// the ball on its own side instead, since the steps onto the ball touch it
-// before the kick. In play it walks onto the ball.
+// the ball instead, on its side away from the middle of the field, since the
+// steps onto the ball touch it before the kick. In play it walks onto the ball.
 TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
     SetplayAction* r = runner();
     struct Row {
@@ -376,8 +376,9 @@ TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
         Vector me;
         bool steps;  // a step toward the ball
     } rows[] = {
-        {"kick-in, 0.4 m off", QUORVEL_KICKIN, Vector(-3, 9.56f), false},
-        {"corner, 0.4 m off", QUORVEL_CORNER_KICK, Vector(14.6f, 5.3f), false},
+        {"kick-in, 0.4 m off outward", QUORVEL_KICKIN, Vector(-3.12f, 10.34f), false},
+        {"corner, 0.4 m off outward", QUORVEL_CORNER_KICK, Vector(15.33f, 5.62f), false},
+        {"kick-in, 0.4 m off on the field's side", QUORVEL_KICKIN, Vector(-3, 9.56f), true},
         {"kick-in, 1.5 m off", QUORVEL_KICKIN, Vector(-3, 8.46f), true},
         {"in play, 0.4 m off", PLAY_ON, Vector(-3, 9.56f), true},
     };
@@ -385,9 +386,7 @@ TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
         SCOPED_TRACE(row.what);
         ws.game->playmode = row.playmode;
         const Vector ball = row.playmode == QUORVEL_CORNER_KICK ? Vector(14.958f, 5.483f) : Vector(-3, 9.958f);
-        const Vector stand = row.playmode == QUORVEL_CORNER_KICK
-                              ? ball + (row.me - ball) * (0.4f / row.me.getDistanceTo(ball))
-                              : row.me;
+        const Vector stand = row.me;
         setBall(ball);
         placeMe(stand, (ball - stand).getDirection());
         actions.currBehavior = actions.bOmniWalkZmp;

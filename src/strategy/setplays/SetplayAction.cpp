@@ -229,13 +229,14 @@ void SetplayAction::execute(const ActPos& act) {
     if (!regionPoint(act.getRegion(), p)) return;
     // At our set piece the taker waits off the ball, not on it: standing on
     // it, it would touch it on and on, and the referee would punish the second
-    // touch. Its kick walks up to the ball from there. At the kick-off it waits
-    // behind the ball, elsewhere on its own side of it.
+    // touch. Its kick walks up to the ball from there. It waits on the ball's
+    // side away from the middle of the field, behind the ball for a pass into
+    // the field, so that its kick need not walk round the ball first; at the
+    // kick-off, behind the ball.
     const Vector ball = ws->ballPos;
     if (isOurDeadBall(ws->game->playmode) && p.getDistanceTo(ball) < TAKER_STAND_OFF) {
-        const Vector away = ws->game->playmode == QUORVEL_KICKOFF || ws->myPos.getDistanceTo(ball) < 0.01f
-                                ? Vector(-1, 0)
-                                : (ws->myPos - ball) / ws->myPos.getDistanceTo(ball);
+        const float out = ball.length();
+        const Vector away = ws->game->playmode == QUORVEL_KICKOFF || out < 1 ? Vector(-1, 0) : ball / out;
         const Vector off = ball + away * TAKER_STAND_OFF;
         walkTo(off, (ball - off).getDirection(), BALL_CLEARANCE, ball);
         return;

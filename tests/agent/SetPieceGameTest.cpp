@@ -122,10 +122,10 @@ int freeKicks(const std::vector<Taken>& all) {
 // opponents; so are a kick-in, a corner and a goal kick of ours (a drop may
 // be tried again; a free kick for the opponents never comes). Our team on
 // either side.
-// Disabled: on the practice server the taker seldom lines up behind the ball
-// on the kick's line before the referee drops it, and the kick-ins, corners
-// and goal kicks the runner sets up leave the taker metres from the ball; run
-// it with --gtest_also_run_disabled_tests.
+// Disabled: on the practice server the kick-off and the other set pieces are
+// still dropped in some runs, and at kick-ins the taker's last steps into the
+// kick's stance can touch the still ball before the kick; run it with
+// --gtest_also_run_disabled_tests.
 class SetPieces : public testing::TestWithParam<std::string> {};
 
 TEST_P(SetPieces, DISABLED_AreTakenWithoutGivingTheOpponentsAFreeKick) {

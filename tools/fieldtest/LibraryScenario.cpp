@@ -127,7 +127,9 @@ class KickTo : public Library {
     Behavior* before = actions_.currBehavior;
     actions_.kickToTarget(agentFrame(target()));
     if (before == actions_.bOmniWalkPrevCtrl && actions_.currBehavior == actions_.bIKPose) {
-      std::fprintf(stderr, "approach again at %.2f s\n", now_);
+      // Where the player took the ball to lie when it gave up the kick.
+      const Vector model = modelBall();
+      std::fprintf(stderr, "approach again at %.2f s: model ball %.3f ahead %.3f left\n", now_, model.x, model.y);
     } else if (before == actions_.bOmniWalkPrevCtrl && actions_.currBehavior != before) {
       ++kicks_;
       if (kicks_ == 2 && truth_) firstKickKnown_ = truth_->ball(firstKickX_, firstKickY_);

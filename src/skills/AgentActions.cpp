@@ -253,7 +253,7 @@ void AgentActions::Getup()
     else if (s == AS_FALLEN_FRONT && was(bFallLeft))
         startGetup(bGetupFrontTurningRight, s, false);
     else if (s == AS_FALLEN_FRONT)
-        startGetup(rolledOverFromSide() ? bZero : armsAlongBody() ? bArmsOverhead : bGetupFront[t], AS_RISING_FRONT,
+        startGetup(armsAlongBody() ? bArmsOverhead : rolledOverFromSide() ? bZero : bGetupFront[t], AS_RISING_FRONT,
                    true);
     else if (s == AS_FALLEN_BACK && was(bFallRight))
         startGetup(bGetupFrontTurningLeft, s, false);

@@ -182,7 +182,8 @@ private:
     // Lying on the front just after the get-up from the side rolled it there,
     // the get-up from the front first lies flat (legs straight, arms down).
     bool rolledOverFromSide() const;
-    // Both shoulders turned back so that the arms lie along the body.
+    // Both shoulders turned back so that the arms lie along the body; face
+    // down, this goes before the lie-flat step after the side get-up.
     bool armsAlongBody() const;
     void startGetup(SlotBehavior* motion, states state, bool setState);
     bool ballFarFromTheirGoal() const;

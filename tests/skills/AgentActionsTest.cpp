@@ -394,8 +394,22 @@ TEST_F(ActionLibrary, FaceDownWithTheArmsAlongTheBodyTheArmsGoOverheadFirst)
     EXPECT_TRUE(posture.isRising());
     EXPECT_TRUE(actions.doGetup());
     EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 19.5f);
+
+    // Rolled onto the front by the get-up from the side, which ends with the
+    // arms down, the arms go overhead rather than the body lying flat.
     model.robotType = 0;
-    for (int id : {Types::ijLaj1, Types::ijRaj1})
+    ws.cTime = 30;
+    run(actions.bOpenandCloseArms);
+    finish(actions.bOpenandCloseArms);
+    actions.checkGettingUp();
+    ws.cTime = 31;
+    for (int id : {Types::ijLlj4, Types::ijRlj4})
+        model.getJoint(id)->setAngle(-61);
+    run(actions.bStop);
+    posture.setAgentState(AS_FALLEN_FRONT);
+    actions.Getup();
+    EXPECT_EQ(actions.currBehavior, actions.bArmsOverhead);
+    for (int id : {Types::ijLaj1, Types::ijRaj1, Types::ijLlj4, Types::ijRlj4})
         model.getJoint(id)->setAngle(0);
 }
 

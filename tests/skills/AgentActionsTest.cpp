@@ -146,14 +146,14 @@ TEST_F(ActionLibrary, HoldsTheSharedPostureState)
     EXPECT_EQ(actions.aState, &Singleton<AgentState>::getInstance());
 }
 
-TEST_F(ActionLibrary, LoadsFiftyOneMotionsFromThirtySixFiles)
+TEST_F(ActionLibrary, LoadsFiftyTwoMotionsFromThirtySevenFiles)
 {
     std::vector<AgentActions::MotionLoad> loads = AgentActions::motionLoads();
-    EXPECT_EQ(loads.size(), 51u);
+    EXPECT_EQ(loads.size(), 52u);
     std::set<std::string> files;
     for (const auto& l : loads)
         files.insert(l.file);
-    EXPECT_EQ(files.size(), 36u);
+    EXPECT_EQ(files.size(), 37u);
     EXPECT_EQ(loads.front().file, "movs/zero/ZeroWalkPosition.xml");
     EXPECT_EQ(loads.back().file, "movs/zero/ZeroPosition.xml");
 
@@ -168,6 +168,7 @@ TEST_F(ActionLibrary, LoadsFiftyOneMotionsFromThirtySixFiles)
         {actions.bStdKickLeft[2], "New5mKickLeft2ZMPH1"}, {actions.bStdKickRight[0], "New5mKickRight2ZMP"},
         {actions.bFallLeft, "FallToLeft"},          {actions.bZero, "ZeroPosition"},
         {actions.bOpenandCloseArms, "OpenandCloseArms"}, {actions.bLieFlatBack, "LieFlatBack"},
+        {actions.bArmsOverhead, "ArmsOverhead"},
     };
     for (const Row& r : rows) {
         ASSERT_NE(r.b, nullptr) << r.name;
@@ -342,6 +343,73 @@ TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
     EXPECT_TRUE(actions.doGetup());
     EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 10);
     for (int id : {Types::ijLlj4, Types::ijRlj4})
+        model.getJoint(id)->setAngle(0);
+}
+
+// Face down with both arms along the body (a dive, a roll onto the front by
+// the get-up from the side), the arms first go overhead and the get-up from
+// the front follows at once, without the pause between two get-ups.
+TEST_F(ActionLibrary, FaceDownWithTheArmsAlongTheBodyTheArmsGoOverheadFirst)
+{
+    AgentModel& model = *actions.mod;
+    model.initialize(std::string(QV_DATA_DIR) + "/nao.xml");
+    struct Row {
+        const char* what;
+        int type;
+        float left, right;  // shoulder pitch
+        SlotBehavior* motion;
+    } rows[] = {
+        {"both along the body, as in a dive", 0, -90, -90, actions.bArmsOverhead},
+        {"type 3, both along the body", 3, -100, -80, actions.bArmsOverhead},
+        {"type 4, both along the body", 4, -90, -90, actions.bArmsOverhead},
+        {"one arm ahead", 0, -90, 0, actions.bGetupFront[0]},
+        {"both overhead, as in a tip", 3, 90, 90, actions.bGetupFront[3]},
+        {"both ahead, as in the walk", 1, 7, 7, actions.bGetupFront[1]},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        model.robotType = r.type;
+        model.getJoint(Types::ijLaj1)->setAngle(r.left);
+        model.getJoint(Types::ijRaj1)->setAngle(r.right);
+        run(actions.bStop);
+        posture.mRising = false;
+        posture.setAgentState(AS_FALLEN_FRONT);
+        actions.Getup();
+        EXPECT_EQ(actions.currBehavior, r.motion);
+        EXPECT_EQ(posture.getAgentState(), AS_RISING_FRONT);
+        EXPECT_TRUE(posture.isRising());
+    }
+
+    model.robotType = 3;
+    ws.cTime = 20;
+    ws.lastGetupFinishedTime = 19.5f;
+    for (int id : {Types::ijLaj1, Types::ijRaj1})
+        model.getJoint(id)->setAngle(-90);
+    run(actions.bStop);
+    posture.setAgentState(AS_FALLEN_FRONT);
+    actions.Getup();
+    finish(actions.bArmsOverhead);
+    actions.checkGettingUp();
+    EXPECT_EQ(actions.currBehavior, actions.bGetupFront[3]);
+    EXPECT_TRUE(posture.isRising());
+    EXPECT_TRUE(actions.doGetup());
+    EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 19.5f);
+
+    // Rolled onto the front by the get-up from the side, which ends with the
+    // arms down, the arms go overhead rather than the body lying flat.
+    model.robotType = 0;
+    ws.cTime = 30;
+    run(actions.bOpenandCloseArms);
+    finish(actions.bOpenandCloseArms);
+    actions.checkGettingUp();
+    ws.cTime = 31;
+    for (int id : {Types::ijLlj4, Types::ijRlj4})
+        model.getJoint(id)->setAngle(-61);
+    run(actions.bStop);
+    posture.setAgentState(AS_FALLEN_FRONT);
+    actions.Getup();
+    EXPECT_EQ(actions.currBehavior, actions.bArmsOverhead);
+    for (int id : {Types::ijLaj1, Types::ijRaj1, Types::ijLlj4, Types::ijRlj4})
         model.getJoint(id)->setAngle(0);
 }
 

@@ -75,6 +75,33 @@ protected:
 
     // The ball at the origin, me at `me` facing `heading`, the walk current
     // and between two steps: where every kick may start.
+    // Fallen onto the front or the back after the stop motion, the get-up
+    // begins with `motion`.
+    void fallenRisesWith(states fallen, Behavior* motion)
+    {
+        run(actions.bStop);
+        posture.mRising = false;
+        posture.setAgentState(fallen);
+        actions.Getup();
+        EXPECT_EQ(actions.currBehavior, motion);
+        EXPECT_EQ(posture.getAgentState(), fallen == AS_FALLEN_FRONT ? AS_RISING_FRONT : AS_RISING_BACK);
+        EXPECT_TRUE(posture.isRising());
+    }
+
+    // Fallen onto the front, the get-up's first motion `first` ends and the
+    // get-up from the front `front` follows at once.
+    void frontGetupFollows(SlotBehavior* first, Behavior* front)
+    {
+        run(actions.bStop);
+        posture.setAgentState(AS_FALLEN_FRONT);
+        actions.Getup();
+        finish(first);
+        actions.checkGettingUp();
+        EXPECT_EQ(actions.currBehavior, front);
+        EXPECT_TRUE(posture.isRising());
+        EXPECT_TRUE(actions.doGetup());
+    }
+
     void betweenStepsAt(Vector me, float heading)
     {
         setBall(Vector(0, 0));
@@ -257,13 +284,7 @@ TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
         SCOPED_TRACE(r.what);
         model.getJoint(Types::ijLlj4)->setAngle(r.left);
         model.getJoint(Types::ijRlj4)->setAngle(r.right);
-        run(actions.bStop);
-        posture.mRising = false;
-        posture.setAgentState(AS_FALLEN_BACK);
-        actions.Getup();
-        EXPECT_EQ(actions.currBehavior, r.motion);
-        EXPECT_EQ(posture.getAgentState(), AS_RISING_BACK);
-        EXPECT_TRUE(posture.isRising());
+        fallenRisesWith(AS_FALLEN_BACK, r.motion);
     }
 
     model.getJoint(Types::ijLlj4)->setAngle(-61);
@@ -317,12 +338,7 @@ TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
         ws.cTime = 10 + r.since;
         model.getJoint(Types::ijLlj4)->setAngle(r.knee);
         model.getJoint(Types::ijRlj4)->setAngle(r.knee);
-        run(actions.bStop);
-        posture.setAgentState(AS_FALLEN_FRONT);
-        actions.Getup();
-        EXPECT_EQ(actions.currBehavior, r.motion);
-        EXPECT_EQ(posture.getAgentState(), AS_RISING_FRONT);
-        EXPECT_TRUE(posture.isRising());
+        fallenRisesWith(AS_FALLEN_FRONT, r.motion);
     }
     model.robotType = 0;
 
@@ -333,14 +349,7 @@ TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
     ws.cTime = 11;
     model.getJoint(Types::ijLlj4)->setAngle(-61);
     model.getJoint(Types::ijRlj4)->setAngle(-61);
-    run(actions.bStop);
-    posture.setAgentState(AS_FALLEN_FRONT);
-    actions.Getup();
-    finish(actions.bZero);
-    actions.checkGettingUp();
-    EXPECT_EQ(actions.currBehavior, actions.bGetupFront[0]);
-    EXPECT_TRUE(posture.isRising());
-    EXPECT_TRUE(actions.doGetup());
+    frontGetupFollows(actions.bZero, actions.bGetupFront[0]);
     EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 10);
     for (int id : {Types::ijLlj4, Types::ijRlj4})
         model.getJoint(id)->setAngle(0);
@@ -371,13 +380,7 @@ TEST_F(ActionLibrary, FaceDownWithTheArmsAlongTheBodyTheArmsGoOverheadFirst)
         model.robotType = r.type;
         model.getJoint(Types::ijLaj1)->setAngle(r.left);
         model.getJoint(Types::ijRaj1)->setAngle(r.right);
-        run(actions.bStop);
-        posture.mRising = false;
-        posture.setAgentState(AS_FALLEN_FRONT);
-        actions.Getup();
-        EXPECT_EQ(actions.currBehavior, r.motion);
-        EXPECT_EQ(posture.getAgentState(), AS_RISING_FRONT);
-        EXPECT_TRUE(posture.isRising());
+        fallenRisesWith(AS_FALLEN_FRONT, r.motion);
     }
 
     model.robotType = 3;
@@ -385,14 +388,7 @@ TEST_F(ActionLibrary, FaceDownWithTheArmsAlongTheBodyTheArmsGoOverheadFirst)
     ws.lastGetupFinishedTime = 19.5f;
     for (int id : {Types::ijLaj1, Types::ijRaj1})
         model.getJoint(id)->setAngle(-90);
-    run(actions.bStop);
-    posture.setAgentState(AS_FALLEN_FRONT);
-    actions.Getup();
-    finish(actions.bArmsOverhead);
-    actions.checkGettingUp();
-    EXPECT_EQ(actions.currBehavior, actions.bGetupFront[3]);
-    EXPECT_TRUE(posture.isRising());
-    EXPECT_TRUE(actions.doGetup());
+    frontGetupFollows(actions.bArmsOverhead, actions.bGetupFront[3]);
     EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 19.5f);
 
     // Rolled onto the front by the get-up from the side, which ends with the

@@ -145,6 +145,9 @@ public:
     // The keyframe kick for the play mode, kick foot (0 right, 1 left) and
     // robot type.
     SlotBehavior* keyframeKick(int playMode, int kickFoot, int type) const;
+    // Where a kick toward `target` goes at the current play mode: a corner
+    // kick goes in front of their goal whatever the target.
+    Vector setPieceAim(Vector target) const;
     // The kick target after the aim correction of the robot type.
     Vector aimedTarget(Vector kickTarget, int type) const;
     // Whether the ball lies where the keyframe kick after the walk-and-kick

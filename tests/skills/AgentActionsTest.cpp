@@ -1057,6 +1057,37 @@ TEST_F(ActionLibrary, AtOurSetPieceTheKickApproachBeginsOnlyLinedUpBehindTheBall
     ws.game->playmode = PLAY_ON;
 }
 
+// Behind our set piece's ball, off the spot the taker lines up on (0.35 m
+// behind the ball), each step goes toward the spot: a clearance circle round
+// the ball, widened by the walk's own margin, once covered the spot and sent
+// the taker round and away until the referee dropped the ball.
+TEST_F(ActionLibrary, BehindOurSetPieceBallTheTakerStepsTowardTheLineUpSpot)
+{
+    ws.gTime = 10;
+    ws.game->playmode = QUORVEL_KICKIN;
+    const Vector spot(-0.35f, 0);
+    for (const Vector me : {Vector(-0.5f, 0.15f), Vector(-0.5f, -0.15f), Vector(-0.3f, 0.15f), Vector(-0.5f, 0.3f),
+                            Vector(-0.7f, -0.2f)}) {
+        SCOPED_TRACE(testing::Message() << "me at (" << me.x << ", " << me.y << ")");
+        actions.linedUp = false;
+        betweenStepsAt(me, 0);
+        // The walk's limits on the change of step are lifted to read the command.
+        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
+        walk.lastDX = walk.lastDY = 0;
+        walk.minDx = walk.params.minDx = -1;
+        walk.minDy = walk.params.minDy = -1;
+        EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0));
+        walk.minDx = walk.params.minDx = limitX;
+        walk.minDy = walk.params.minDy = limitY;
+        // Facing along +x the walk's sideways step is along the field's -y.
+        const Vector step(static_cast<float>(walk.stepSizeX), static_cast<float>(-walk.stepSizeY));
+        const Vector toSpot = spot - me;
+        EXPECT_GT(step.innerProduct(toSpot) / toSpot.length(), 0.015f);
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
 TEST_F(ActionLibrary, DirectKickCorridorNeedsOneToThreeOpponents)
 {
     // Me at (10, 0) with the ball ahead: the corridor runs to their goal line.

@@ -85,6 +85,7 @@ std::vector<AgentActions::MotionLoad> AgentActions::motionLoads()
     perType("bGetupBack", "getup", GETUP_BACK);
     loads.push_back({"bOpenandCloseArms", -1, "movs/getup/OpenandCloseArms.xml"});
     loads.push_back({"bLieFlatBack", -1, "movs/zero/LieFlatBack.xml"});
+    loads.push_back({"bArmsOverhead", -1, "movs/zero/ArmsOverhead.xml"});
     perType("bGoalKickLeft", "kick", GOAL_KICK_LEFT);
     perType("bGoalKickRight", "kick", GOAL_KICK_RIGHT);
     perType("bSKickLeft", "kick", SUPER_KICK_LEFT);
@@ -104,8 +105,8 @@ AgentActions::AgentActions()
       bZeroWalk(nullptr), bZero(nullptr), bStop(nullptr), bGoalieHockey(nullptr), bGoalieHockeyDefend(nullptr),
       bGetupFromHockey(nullptr), bFallLeft(nullptr), bFallRight(nullptr), bGetupFrontTurningRight(nullptr),
       bGetupFrontTurningLeft(nullptr), bGetupFront{}, bGetupBack{}, bOpenandCloseArms(nullptr),
-      bLieFlatBack(nullptr), bGoalKickLeft{}, bGoalKickRight{}, bSKickLeft{}, bSKickRight{}, bStdKickLeft{},
-      bStdKickRight{}, bIKPose(nullptr),
+      bLieFlatBack(nullptr), bArmsOverhead(nullptr), bGoalKickLeft{}, bGoalKickRight{}, bSKickLeft{}, bSKickRight{},
+      bStdKickLeft{}, bStdKickRight{}, bIKPose(nullptr),
       presureWalk(true), aState(nullptr), mod(nullptr), shouldDynamickKick(false), lastDynamickKick(0), kickState(0)
 {
     loadMovs();
@@ -144,6 +145,7 @@ void AgentActions::loadMovs()
                                 : m == "bGetupFrontTurningLeft"  ? &bGetupFrontTurningLeft
                                 : m == "bOpenandCloseArms"       ? &bOpenandCloseArms
                                 : m == "bLieFlatBack"            ? &bLieFlatBack
+                                : m == "bArmsOverhead"           ? &bArmsOverhead
                                 : m == "bGoalieHockeyDefend"     ? &bGoalieHockeyDefend
                                 : m == "bZero"                   ? &bZero
                                                                  : nullptr;
@@ -186,9 +188,10 @@ void AgentActions::checkGettingUp()
         currBehavior = bGetupBack[robotType()];
         currBehavior->init();
     }
-    // Flat on the front, the get-up from the front follows at once.
-    if (currBehavior == bZero && aState->isRising() && aState->getAgentState() == AS_RISING_FRONT &&
-        currBehavior->finished()) {
+    // Flat on the front or the arms overhead, the get-up from the front
+    // follows at once.
+    if ((currBehavior == bZero || currBehavior == bArmsOverhead) && aState->isRising() &&
+        aState->getAgentState() == AS_RISING_FRONT && currBehavior->finished()) {
         currBehavior = bGetupFront[robotType()];
         currBehavior->init();
     }
@@ -250,7 +253,8 @@ void AgentActions::Getup()
     else if (s == AS_FALLEN_FRONT && was(bFallLeft))
         startGetup(bGetupFrontTurningRight, s, false);
     else if (s == AS_FALLEN_FRONT)
-        startGetup(rolledOverFromSide() ? bZero : bGetupFront[t], AS_RISING_FRONT, true);
+        startGetup(armsAlongBody() ? bArmsOverhead : rolledOverFromSide() ? bZero : bGetupFront[t], AS_RISING_FRONT,
+                   true);
     else if (s == AS_FALLEN_BACK && was(bFallRight))
         startGetup(bGetupFrontTurningLeft, s, false);
     else if (s == AS_FALLEN_BACK)
@@ -267,6 +271,17 @@ bool AgentActions::kneesBent() const
     Joint* l = mod->getJoint(Types::ijLlj4);
     Joint* r = mod->getJoint(Types::ijRlj4);
     return l && r && l->getAngle() < BENT && r->getAngle() < BENT;
+}
+
+bool AgentActions::armsAlongBody() const
+{
+    // Face down with the arms along the body (a dive, or rolled over by the
+    // get-up from the side), the push of the get-up from the front lifts the
+    // hips instead of the chest and stands the robot on its head.
+    const float ALONG = -45;
+    Joint* l = mod->getJoint(Types::ijLaj1);
+    Joint* r = mod->getJoint(Types::ijRaj1);
+    return l && r && l->getAngle() < ALONG && r->getAngle() < ALONG;
 }
 
 bool AgentActions::rolledOverFromSide() const

@@ -72,6 +72,9 @@ public:
     // Lying on the back with bent knees (as after a fall in the walk), the
     // get-up from the back first lies flat with the arms overhead.
     SlotBehavior* bLieFlatBack;
+    // Face down with the arms along the body, the get-up from the front first
+    // swings the arms out sideways and overhead.
+    SlotBehavior* bArmsOverhead;
     // The get-up motion that ended last.
     Behavior* lastGetup = nullptr;
     SlotBehavior* bGoalKickLeft[ROBOT_TYPES];
@@ -142,6 +145,9 @@ public:
     // The keyframe kick for the play mode, kick foot (0 right, 1 left) and
     // robot type.
     SlotBehavior* keyframeKick(int playMode, int kickFoot, int type) const;
+    // Where a kick toward `target` goes at the current play mode: a corner
+    // kick goes in front of their goal whatever the target.
+    Vector setPieceAim(Vector target) const;
     // The kick target after the aim correction of the robot type.
     Vector aimedTarget(Vector kickTarget, int type) const;
     // Whether the ball lies where the keyframe kick after the walk-and-kick
@@ -179,6 +185,9 @@ private:
     // Lying on the front just after the get-up from the side rolled it there,
     // the get-up from the front first lies flat (legs straight, arms down).
     bool rolledOverFromSide() const;
+    // Both shoulders turned back so that the arms lie along the body; face
+    // down, this goes before the lie-flat step after the side get-up.
+    bool armsAlongBody() const;
     void startGetup(SlotBehavior* motion, states state, bool setState);
     bool ballFarFromTheirGoal() const;
     // Starts the omnidirectional kick with the right foot.

@@ -32,6 +32,10 @@ const float LINE_UP_BEHIND = 0.35f;
 const float LINE_UP_REACHED = 0.07f;
 const float LINE_UP_TURN = 10;
 const float LINE_UP_CLEARANCE = 0.25f;
+// Within this of the spot the taker steps onto it by steps of at most
+// LINE_UP_STEP.
+const float LINE_UP_NEAR = 0.5f;
+const double LINE_UP_STEP = 0.03;
 
 // An error in degrees, taking the far side of the circle into account.
 float wrapped(float e)
@@ -140,6 +144,11 @@ bool AgentActions::ballWhereKeyframeKickReaches() const
            at.y <= k.keyframeKickRightMax;
 }
 
+Vector AgentActions::setPieceAim(Vector target) const
+{
+    return ws->game->playmode == QUORVEL_CORNER_KICK ? ws->theirGoalPos + Vector(-1.5f, -0.2f) : target;
+}
+
 bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
 {
     // The taker may touch our set piece's ball only once: walking up to it
@@ -166,13 +175,27 @@ bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
         return false;
     }
     const Vector spot = fromFrame(ball, aim, Vector(-LINE_UP_BEHIND, -side));
+    // Behind the ball the way to the spot keeps off it: the clearance circle,
+    // widened by the walk's own margin, would hold me off the spot for good.
+    // Not at the kick-off: there the taker held off lines up on the spot's
+    // far edge, and its kick from there is taken cleanly, while from the spot
+    // itself it touched the ball twice or not at all.
+    const bool behind = ws->game->playmode != QUORVEL_KICKOFF && off.x < -LINE_UP_CLEARANCE;
+    // Near it the walk slows to a crawl: short steps straight onto it instead.
+    if (behind && me.getDistanceTo(spot) < LINE_UP_NEAR) {
+        const Vector to = (spot - me).rotate(-ws->me->orientation);
+        creepArrived(TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation),
+                     std::clamp<double>(to.y / 2, -LINE_UP_STEP, LINE_UP_STEP),
+                     std::clamp<double>(to.x / 2, -LINE_UP_STEP, LINE_UP_STEP));
+        return true;
+    }
     // On the spot it turns where it stands: the walk's creep onto a point
     // turns slowly.
     if (!facing && me.getDistanceTo(spot) < 2 * LINE_UP_REACHED) {
         ZMPWalkOmniCall(0, 0, TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation));
         return true;
     }
-    goToStrategicPoint(spot, aim, true, true, true, Circle(ball, LINE_UP_CLEARANCE));
+    goToStrategicPoint(spot, aim, !behind, true, true, behind ? Circle(ball, 0) : Circle(ball, LINE_UP_CLEARANCE));
     return true;
 }
 
@@ -183,8 +206,7 @@ void AgentActions::kickToTarget(Vector kickTarget)
     if (doGetup())
         return;
     int pm = ws->game->playmode;
-    if (pm == QUORVEL_CORNER_KICK)
-        kickTarget = ws->theirGoalPos + Vector(-1.5f, -0.2f);
+    kickTarget = setPieceAim(kickTarget);
     if (ballFarFromTheirGoal())
         serverPass();
     kickTarget = aimedTarget(kickTarget, robotType());
@@ -366,8 +388,7 @@ void AgentActions::dynamicKickToTarget(Vector kickTarget, bool)
     }
     if (ballFarFromTheirGoal())
         serverPass();
-    if (pm == QUORVEL_CORNER_KICK)
-        kickTarget = ws->theirGoalPos + Vector(-1.5f, -0.2f);
+    kickTarget = setPieceAim(kickTarget);
     float finalorientation = (kickTarget - ball).getDirection();
     ws->isKick = true;
     if (ws->gTime > 0 && currBehavior != bOmniKick) {

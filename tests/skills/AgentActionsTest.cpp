@@ -75,6 +75,33 @@ protected:
 
     // The ball at the origin, me at `me` facing `heading`, the walk current
     // and between two steps: where every kick may start.
+    // Fallen onto the front or the back after the stop motion, the get-up
+    // begins with `motion`.
+    void fallenRisesWith(states fallen, Behavior* motion)
+    {
+        run(actions.bStop);
+        posture.mRising = false;
+        posture.setAgentState(fallen);
+        actions.Getup();
+        EXPECT_EQ(actions.currBehavior, motion);
+        EXPECT_EQ(posture.getAgentState(), fallen == AS_FALLEN_FRONT ? AS_RISING_FRONT : AS_RISING_BACK);
+        EXPECT_TRUE(posture.isRising());
+    }
+
+    // Fallen onto the front, the get-up's first motion `first` ends and the
+    // get-up from the front `front` follows at once.
+    void frontGetupFollows(SlotBehavior* first, Behavior* front)
+    {
+        run(actions.bStop);
+        posture.setAgentState(AS_FALLEN_FRONT);
+        actions.Getup();
+        finish(first);
+        actions.checkGettingUp();
+        EXPECT_EQ(actions.currBehavior, front);
+        EXPECT_TRUE(posture.isRising());
+        EXPECT_TRUE(actions.doGetup());
+    }
+
     void betweenStepsAt(Vector me, float heading)
     {
         setBall(Vector(0, 0));
@@ -146,14 +173,14 @@ TEST_F(ActionLibrary, HoldsTheSharedPostureState)
     EXPECT_EQ(actions.aState, &Singleton<AgentState>::getInstance());
 }
 
-TEST_F(ActionLibrary, LoadsFiftyOneMotionsFromThirtySixFiles)
+TEST_F(ActionLibrary, LoadsFiftyTwoMotionsFromThirtySevenFiles)
 {
     std::vector<AgentActions::MotionLoad> loads = AgentActions::motionLoads();
-    EXPECT_EQ(loads.size(), 51u);
+    EXPECT_EQ(loads.size(), 52u);
     std::set<std::string> files;
     for (const auto& l : loads)
         files.insert(l.file);
-    EXPECT_EQ(files.size(), 36u);
+    EXPECT_EQ(files.size(), 37u);
     EXPECT_EQ(loads.front().file, "movs/zero/ZeroWalkPosition.xml");
     EXPECT_EQ(loads.back().file, "movs/zero/ZeroPosition.xml");
 
@@ -168,6 +195,7 @@ TEST_F(ActionLibrary, LoadsFiftyOneMotionsFromThirtySixFiles)
         {actions.bStdKickLeft[2], "New5mKickLeft2ZMPH1"}, {actions.bStdKickRight[0], "New5mKickRight2ZMP"},
         {actions.bFallLeft, "FallToLeft"},          {actions.bZero, "ZeroPosition"},
         {actions.bOpenandCloseArms, "OpenandCloseArms"}, {actions.bLieFlatBack, "LieFlatBack"},
+        {actions.bArmsOverhead, "ArmsOverhead"},
     };
     for (const Row& r : rows) {
         ASSERT_NE(r.b, nullptr) << r.name;
@@ -256,13 +284,7 @@ TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
         SCOPED_TRACE(r.what);
         model.getJoint(Types::ijLlj4)->setAngle(r.left);
         model.getJoint(Types::ijRlj4)->setAngle(r.right);
-        run(actions.bStop);
-        posture.mRising = false;
-        posture.setAgentState(AS_FALLEN_BACK);
-        actions.Getup();
-        EXPECT_EQ(actions.currBehavior, r.motion);
-        EXPECT_EQ(posture.getAgentState(), AS_RISING_BACK);
-        EXPECT_TRUE(posture.isRising());
+        fallenRisesWith(AS_FALLEN_BACK, r.motion);
     }
 
     model.getJoint(Types::ijLlj4)->setAngle(-61);
@@ -316,12 +338,7 @@ TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
         ws.cTime = 10 + r.since;
         model.getJoint(Types::ijLlj4)->setAngle(r.knee);
         model.getJoint(Types::ijRlj4)->setAngle(r.knee);
-        run(actions.bStop);
-        posture.setAgentState(AS_FALLEN_FRONT);
-        actions.Getup();
-        EXPECT_EQ(actions.currBehavior, r.motion);
-        EXPECT_EQ(posture.getAgentState(), AS_RISING_FRONT);
-        EXPECT_TRUE(posture.isRising());
+        fallenRisesWith(AS_FALLEN_FRONT, r.motion);
     }
     model.robotType = 0;
 
@@ -332,16 +349,63 @@ TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
     ws.cTime = 11;
     model.getJoint(Types::ijLlj4)->setAngle(-61);
     model.getJoint(Types::ijRlj4)->setAngle(-61);
+    frontGetupFollows(actions.bZero, actions.bGetupFront[0]);
+    EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 10);
+    for (int id : {Types::ijLlj4, Types::ijRlj4})
+        model.getJoint(id)->setAngle(0);
+}
+
+// Face down with both arms along the body (a dive, a roll onto the front by
+// the get-up from the side), the arms first go overhead and the get-up from
+// the front follows at once, without the pause between two get-ups.
+TEST_F(ActionLibrary, FaceDownWithTheArmsAlongTheBodyTheArmsGoOverheadFirst)
+{
+    AgentModel& model = *actions.mod;
+    model.initialize(std::string(QV_DATA_DIR) + "/nao.xml");
+    struct Row {
+        const char* what;
+        int type;
+        float left, right;  // shoulder pitch
+        SlotBehavior* motion;
+    } rows[] = {
+        {"both along the body, as in a dive", 0, -90, -90, actions.bArmsOverhead},
+        {"type 3, both along the body", 3, -100, -80, actions.bArmsOverhead},
+        {"type 4, both along the body", 4, -90, -90, actions.bArmsOverhead},
+        {"one arm ahead", 0, -90, 0, actions.bGetupFront[0]},
+        {"both overhead, as in a tip", 3, 90, 90, actions.bGetupFront[3]},
+        {"both ahead, as in the walk", 1, 7, 7, actions.bGetupFront[1]},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        model.robotType = r.type;
+        model.getJoint(Types::ijLaj1)->setAngle(r.left);
+        model.getJoint(Types::ijRaj1)->setAngle(r.right);
+        fallenRisesWith(AS_FALLEN_FRONT, r.motion);
+    }
+
+    model.robotType = 3;
+    ws.cTime = 20;
+    ws.lastGetupFinishedTime = 19.5f;
+    for (int id : {Types::ijLaj1, Types::ijRaj1})
+        model.getJoint(id)->setAngle(-90);
+    frontGetupFollows(actions.bArmsOverhead, actions.bGetupFront[3]);
+    EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 19.5f);
+
+    // Rolled onto the front by the get-up from the side, which ends with the
+    // arms down, the arms go overhead rather than the body lying flat.
+    model.robotType = 0;
+    ws.cTime = 30;
+    run(actions.bOpenandCloseArms);
+    finish(actions.bOpenandCloseArms);
+    actions.checkGettingUp();
+    ws.cTime = 31;
+    for (int id : {Types::ijLlj4, Types::ijRlj4})
+        model.getJoint(id)->setAngle(-61);
     run(actions.bStop);
     posture.setAgentState(AS_FALLEN_FRONT);
     actions.Getup();
-    finish(actions.bZero);
-    actions.checkGettingUp();
-    EXPECT_EQ(actions.currBehavior, actions.bGetupFront[0]);
-    EXPECT_TRUE(posture.isRising());
-    EXPECT_TRUE(actions.doGetup());
-    EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 10);
-    for (int id : {Types::ijLlj4, Types::ijRlj4})
+    EXPECT_EQ(actions.currBehavior, actions.bArmsOverhead);
+    for (int id : {Types::ijLaj1, Types::ijRaj1, Types::ijLlj4, Types::ijRlj4})
         model.getJoint(id)->setAngle(0);
 }
 
@@ -989,6 +1053,37 @@ TEST_F(ActionLibrary, AtOurSetPieceTheKickApproachBeginsOnlyLinedUpBehindTheBall
             placeMe(r.me + Vector(0.05f, 0.05f), r.heading + 20);
             EXPECT_FALSE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0));
         }
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
+// Behind our set piece's ball, off the spot the taker lines up on (0.35 m
+// behind the ball), each step goes toward the spot: a clearance circle round
+// the ball, widened by the walk's own margin, once covered the spot and sent
+// the taker round and away until the referee dropped the ball.
+TEST_F(ActionLibrary, BehindOurSetPieceBallTheTakerStepsTowardTheLineUpSpot)
+{
+    ws.gTime = 10;
+    ws.game->playmode = QUORVEL_KICKIN;
+    const Vector spot(-0.35f, 0);
+    for (const Vector me : {Vector(-0.5f, 0.15f), Vector(-0.5f, -0.15f), Vector(-0.3f, 0.15f), Vector(-0.5f, 0.3f),
+                            Vector(-0.7f, -0.2f)}) {
+        SCOPED_TRACE(testing::Message() << "me at (" << me.x << ", " << me.y << ")");
+        actions.linedUp = false;
+        betweenStepsAt(me, 0);
+        // The walk's limits on the change of step are lifted to read the command.
+        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
+        walk.lastDX = walk.lastDY = 0;
+        walk.minDx = walk.params.minDx = -1;
+        walk.minDy = walk.params.minDy = -1;
+        EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0));
+        walk.minDx = walk.params.minDx = limitX;
+        walk.minDy = walk.params.minDy = limitY;
+        // Facing along +x the walk's sideways step is along the field's -y.
+        const Vector step(static_cast<float>(walk.stepSizeX), static_cast<float>(-walk.stepSizeY));
+        const Vector toSpot = spot - me;
+        EXPECT_GT(step.innerProduct(toSpot) / toSpot.length(), 0.015f);
     }
     ws.game->playmode = PLAY_ON;
 }

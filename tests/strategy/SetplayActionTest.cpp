@@ -98,6 +98,20 @@ protected:
         return held.get();
     }
     bool walking() const { return posture.getAgentState() == AS_WALKING; }
+    // The team's own set plays.
+    static std::string teamSetplays() {
+        std::ifstream in(std::string(QV_DATA_DIR) + "/formations/setplay.conf");
+        std::stringstream team;
+        team << in.rdbuf();
+        return team.str();
+    }
+    // I stand at `me`, the team-mate nearest the ball at `ball`; r's set-play manager.
+    SetplayManagerWithCBR* nearestAt(SetplayAction* r, Vector ball, Vector me) {
+        setBall(ball);
+        placeMe(me);
+        ws.closeTeam = MY_UNUM;
+        return r->getManager()->getSetplayManager();
+    }
 };
 
 // Set-play actions naming a player the world does not know leave the player as it was.
@@ -157,11 +171,8 @@ TEST_F(SetplayActionTest, InterceptWithoutALeadWalksToThePoint) {
 TEST_F(SetplayActionTest, LibraryFailureDropsTheSetplay) {
     SetplayAction* r = runner(BROKEN_CORNER);
     ws.game->playmode = QUORVEL_CORNER_KICK;
-    setBall(Vector(15, -10));
-    placeMe(Vector(14.7f, -10));
     place(mate(9), Vector(11, -2.5f));
-    ws.closeTeam = MY_UNUM;
-    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    SetplayManagerWithCBR* manager = nearestAt(r, Vector(15, -10), Vector(14.7f, -10));
     std::string err;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
@@ -196,11 +207,8 @@ TEST_F(SetplayActionTest, NoNextStepNoNextPlace) {
     corner.replace(corner.find("(pt ball))))))))"), 9, "(pt :x 0 :y 0)");
     SetplayAction* r = runner(corner);
     ws.game->playmode = QUORVEL_CORNER_KICK;
-    setBall(Vector(15, -10));
-    placeMe(Vector(15, -10));
     place(mate(9), Vector(9, -2));
-    ws.closeTeam = MY_UNUM;
-    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    SetplayManagerWithCBR* manager = nearestAt(r, Vector(15, -10), Vector(15, -10));
     std::vector<bool> acted;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
@@ -224,10 +232,7 @@ TEST_F(SetplayActionTest, NoNextStepNoNextPlace) {
 TEST_F(SetplayActionTest, AnotherSetplaysEndIsNotThisOnes) {
     SetplayAction* r = runner(CORNER);
     ws.game->playmode = QUORVEL_CORNER_KICK;
-    setBall(Vector(15, -10));
-    placeMe(Vector(14.7f, -10));
-    ws.closeTeam = MY_UNUM;
-    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    SetplayManagerWithCBR* manager = nearestAt(r, Vector(15, -10), Vector(14.7f, -10));
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     ws.cTime = 30;
@@ -294,9 +299,6 @@ TEST_F(SetplayActionTest, ANewStoppageEndsATeamMatesSetplay) {
 // place; the referee drops the ball 15 s after the start, too soon to wait for
 // a team-mate coming from the other half.
 TEST_F(SetplayActionTest, OurGoalKickAndCornerAreKickedWithoutWaitingForTheReceiver) {
-    std::ifstream in(std::string(QV_DATA_DIR) + "/formations/setplay.conf");
-    std::stringstream team;
-    team << in.rdbuf();
     struct Row {
         int playmode;
         Vector ball, me;
@@ -306,13 +308,10 @@ TEST_F(SetplayActionTest, OurGoalKickAndCornerAreKickedWithoutWaitingForTheRecei
         {QUORVEL_CORNER_KICK, Vector(14.958f, -5.483f), Vector(14.6f, -5.3f), "cornerPass"},
     };
     for (const Row& row : rows) {
-        SetplayAction* r = runner(team.str());
+        SetplayAction* r = runner(teamSetplays());
         ws.game->playmode = row.playmode;
         ws.setplayPasser = nullptr;
-        setBall(row.ball);
-        placeMe(row.me);
-        ws.closeTeam = MY_UNUM;
-        SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+        SetplayManagerWithCBR* manager = nearestAt(r, row.ball, row.me);
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         bool kicked = false;
@@ -334,19 +333,13 @@ TEST_F(SetplayActionTest, OurGoalKickAndCornerAreKickedWithoutWaitingForTheRecei
 // once seen: right after the play mode changed, the referee may have put the
 // ball elsewhere, and the nearest by its old place would walk there from afar.
 TEST_F(SetplayActionTest, NoSetplayStartsOnABallPlaceUnseenSinceThePlayModeChanged) {
-    std::ifstream in(std::string(QV_DATA_DIR) + "/formations/setplay.conf");
-    std::stringstream team;
-    team << in.rdbuf();
-    SetplayAction* r = runner(team.str());
+    SetplayAction* r = runner(teamSetplays());
     ws.cTime = 30;
     ws.setPlaymode("PlayOn");
     ws.cTime = 30.02f;
     ws.setPlaymode(ws.game->side == 2 ? "corner_kick_right" : "corner_kick_left");
     ASSERT_EQ(QUORVEL_CORNER_KICK, ws.game->playmode);
-    setBall(Vector(14.958f, -5.483f));
-    placeMe(Vector(14.6f, -5.3f));
-    ws.closeTeam = MY_UNUM;
-    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    SetplayManagerWithCBR* manager = nearestAt(r, Vector(14.958f, -5.483f), Vector(14.6f, -5.3f));
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     for (int cycle = 0; cycle < 10; ++cycle) {
@@ -417,10 +410,7 @@ TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
 // lined up on the pass line 0.15 m behind the ball, where the super kick's
 // approach would begin at once.
 TEST_F(SetplayActionTest, OurKickOffShortPassGoesWithTheOmnidirectionalKick) {
-    std::ifstream in(std::string(QV_DATA_DIR) + "/formations/setplay.conf");
-    std::stringstream team;
-    team << in.rdbuf();
-    SetplayAction* r = runner(team.str());
+    SetplayAction* r = runner(teamSetplays());
     ws.game->playmode = QUORVEL_KICKOFF;
     setBall(Vector(0, 0));
     const Vector receiverPlace(-1.5f, -3);

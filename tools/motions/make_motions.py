@@ -401,6 +401,16 @@ def lie_flat_back():
     return [(0.35, pose(legs(-15, 0, -35), arms(-112, 2.4, -90, -13.3)))]
 
 
+def arms_overhead():
+    """Face down with the arms along the body: the arms swing out sideways
+    along the ground and then turn overhead, the hips a little bent, as a
+    fall onto the front leaves them. Swinging them straight ahead instead
+    pushes the hands down beside the hips, which lifts the hips and stands
+    the robot on its head."""
+    legs_bent = legs(45, 0, 25)
+    return [(0.2, pose(legs_bent, arms(-90, 90, -90, 0))), (0.2, pose(legs_bent, arms(90, 90, -90, 0)))]
+
+
 def zero_position():
     return [(0.5, {j: 0 for j in range(2, 22)})]
 
@@ -455,6 +465,7 @@ def main(argv):
     write(data, "getup/GetUpFrontTurningLeft.xml", "GetUpFrontTurningLeft", getup(getup_frames("back", "T0")))
     write(data, "getup/OpenandCloseArms.xml", "OpenandCloseArms", open_and_close_arms())
     write(data, "zero/LieFlatBack.xml", "LieFlatBack", lie_flat_back())
+    write(data, "zero/ArmsOverhead.xml", "ArmsOverhead", arms_overhead())
     write(data, "goalie/GoalieHockey.xml", "GoalieHockey", goalie_hockey())
     write(data, "goalie/GoalieHockeyDefend.xml", "GoalieHockeyDefend", goalie_defend())
     write(data, "goalie/FallToLeft.xml", "FallToLeft", fall_left())

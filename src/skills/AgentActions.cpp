@@ -263,14 +263,18 @@ void AgentActions::Getup()
         startGetup(bOpenandCloseArms, AS_RISING_SIDE, true);
 }
 
+bool AgentActions::bothBelow(int left, int right, float angle) const
+{
+    Joint* l = mod->getJoint(left);
+    Joint* r = mod->getJoint(right);
+    return l && r && l->getAngle() < angle && r->getAngle() < angle;
+}
+
 bool AgentActions::kneesBent() const
 {
     // From the walk's stance (knees at -61) the sit-up of the get-up from the
     // back falls back; from a fall onto the back the knees lie near 0.
-    const float BENT = -30;
-    Joint* l = mod->getJoint(Types::ijLlj4);
-    Joint* r = mod->getJoint(Types::ijRlj4);
-    return l && r && l->getAngle() < BENT && r->getAngle() < BENT;
+    return bothBelow(Types::ijLlj4, Types::ijRlj4, -30);
 }
 
 bool AgentActions::armsAlongBody() const
@@ -278,10 +282,7 @@ bool AgentActions::armsAlongBody() const
     // Face down with the arms along the body (a dive, or rolled over by the
     // get-up from the side), the push of the get-up from the front lifts the
     // hips instead of the chest and stands the robot on its head.
-    const float ALONG = -45;
-    Joint* l = mod->getJoint(Types::ijLaj1);
-    Joint* r = mod->getJoint(Types::ijRaj1);
-    return l && r && l->getAngle() < ALONG && r->getAngle() < ALONG;
+    return bothBelow(Types::ijLaj1, Types::ijRaj1, -45);
 }
 
 bool AgentActions::rolledOverFromSide() const

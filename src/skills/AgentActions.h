@@ -188,6 +188,8 @@ private:
     // Both shoulders turned back so that the arms lie along the body; face
     // down, this goes before the lie-flat step after the side get-up.
     bool armsAlongBody() const;
+    // Whether both joints (left and right ids) stand below `angle` degrees.
+    bool bothBelow(int left, int right, float angle) const;
     void startGetup(SlotBehavior* motion, states state, bool setState);
     bool ballFarFromTheirGoal() const;
     // Starts the omnidirectional kick with the right foot.

@@ -181,21 +181,21 @@ bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
     // far edge, and its kick from there is taken cleanly, while from the spot
     // itself it touched the ball twice or not at all.
     const bool behind = ws->game->playmode != QUORVEL_KICKOFF && off.x < -LINE_UP_CLEARANCE;
+    const double turn = TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation);
     // Near it the walk slows to a crawl: short steps straight onto it instead.
     if (behind && me.getDistanceTo(spot) < LINE_UP_NEAR) {
         const Vector to = (spot - me).rotate(-ws->me->orientation);
-        creepArrived(TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation),
-                     std::clamp<double>(to.y / 2, -LINE_UP_STEP, LINE_UP_STEP),
+        creepArrived(turn, std::clamp<double>(to.y / 2, -LINE_UP_STEP, LINE_UP_STEP),
                      std::clamp<double>(to.x / 2, -LINE_UP_STEP, LINE_UP_STEP));
         return true;
     }
     // On the spot it turns where it stands: the walk's creep onto a point
     // turns slowly.
     if (!facing && me.getDistanceTo(spot) < 2 * LINE_UP_REACHED) {
-        ZMPWalkOmniCall(0, 0, TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation));
+        ZMPWalkOmniCall(0, 0, turn);
         return true;
     }
-    goToStrategicPoint(spot, aim, !behind, true, true, behind ? Circle(ball, 0) : Circle(ball, LINE_UP_CLEARANCE));
+    goToStrategicPoint(spot, aim, !behind, true, true, Circle(ball, behind ? 0 : LINE_UP_CLEARANCE));
     return true;
 }
 

@@ -21,6 +21,8 @@
 #include "utils/communication/Actions.h"
 #include "world/QueryWorld.h"
 
+#include "WalkCommand.h"
+
 namespace {
 
 int countPasses(const std::string& batch)
@@ -73,8 +75,27 @@ protected:
         b->init();
     }
 
-    // The ball at the origin, me at `me` facing `heading`, the walk current
-    // and between two steps: where every kick may start.
+    // The type-0 body model, loaded afresh.
+    AgentModel& naoModel()
+    {
+        AgentModel& model = *actions.mod;
+        model.initialize(std::string(QV_DATA_DIR) + "/nao.xml");
+        return model;
+    }
+
+    // The get-up from the side ends at `t` s; a second later the robot lies on
+    // its front with the knees bent as the walk's stance leaves them.
+    void rolledOntoTheFrontBySideGetup(float t)
+    {
+        ws.cTime = t;
+        run(actions.bOpenandCloseArms);
+        finish(actions.bOpenandCloseArms);
+        actions.checkGettingUp();
+        ws.cTime = t + 1;
+        for (int id : {Types::ijLlj4, Types::ijRlj4})
+            actions.mod->getJoint(id)->setAngle(-61);
+    }
+
     // Fallen onto the front or the back after the stop motion, the get-up
     // begins with `motion`.
     void fallenRisesWith(states fallen, Behavior* motion)
@@ -102,6 +123,8 @@ protected:
         EXPECT_TRUE(actions.doGetup());
     }
 
+    // The ball at the origin, me at `me` facing `heading`, the walk current
+    // and between two steps: where every kick may start.
     void betweenStepsAt(Vector me, float heading)
     {
         setBall(Vector(0, 0));
@@ -143,7 +166,6 @@ protected:
     {
         actions.mod->robotType = 0;
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
         betweenStepsAt(me, 0);
         walk.transitionLeftFoot.support = !judged;
         walk.transitionRightFoot.support = judged;
@@ -151,12 +173,7 @@ protected:
             ws.ballFromTorsoSeen = *sighting;
             ws.ballFromTorsoCycle = ws.cycle;
         }
-        walk.lastDX = walk.lastDY = 0;
-        walk.minDx = walk.params.minDx = -1;
-        walk.minDy = walk.params.minDy = -1;
-        actions.dynamicKickToTarget(Vector(10, 0), false);
-        walk.minDx = walk.params.minDx = limitX;
-        walk.minDy = walk.params.minDy = limitY;
+        withStepLimitsLifted(walk, [&] { actions.dynamicKickToTarget(Vector(10, 0), false); });
         EXPECT_EQ(actions.currBehavior, actions.bOmniWalkZmp);
         return {walk.stepSizeX, walk.stepSizeY};
     }
@@ -269,8 +286,7 @@ TEST_F(ActionLibrary, GetupFitsThePostureAndTheMotionBeforeIt)
 // from the back follows at once, without the pause between two get-ups.
 TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
 {
-    AgentModel& model = *actions.mod;
-    model.initialize(std::string(QV_DATA_DIR) + "/nao.xml");
+    AgentModel& model = naoModel();
     struct Row {
         const char* what;
         float left, right;  // knee angles
@@ -309,8 +325,7 @@ TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
 // follows at once. Other falls onto the front rise as before.
 TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
 {
-    AgentModel& model = *actions.mod;
-    model.initialize(std::string(QV_DATA_DIR) + "/nao.xml");
+    AgentModel& model = naoModel();
     struct Row {
         const char* what;
         int type;
@@ -342,13 +357,7 @@ TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
     }
     model.robotType = 0;
 
-    ws.cTime = 10;
-    run(actions.bOpenandCloseArms);
-    finish(actions.bOpenandCloseArms);
-    actions.checkGettingUp();
-    ws.cTime = 11;
-    model.getJoint(Types::ijLlj4)->setAngle(-61);
-    model.getJoint(Types::ijRlj4)->setAngle(-61);
+    rolledOntoTheFrontBySideGetup(10);
     frontGetupFollows(actions.bZero, actions.bGetupFront[0]);
     EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 10);
     for (int id : {Types::ijLlj4, Types::ijRlj4})
@@ -360,8 +369,7 @@ TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
 // the front follows at once, without the pause between two get-ups.
 TEST_F(ActionLibrary, FaceDownWithTheArmsAlongTheBodyTheArmsGoOverheadFirst)
 {
-    AgentModel& model = *actions.mod;
-    model.initialize(std::string(QV_DATA_DIR) + "/nao.xml");
+    AgentModel& model = naoModel();
     struct Row {
         const char* what;
         int type;
@@ -394,17 +402,8 @@ TEST_F(ActionLibrary, FaceDownWithTheArmsAlongTheBodyTheArmsGoOverheadFirst)
     // Rolled onto the front by the get-up from the side, which ends with the
     // arms down, the arms go overhead rather than the body lying flat.
     model.robotType = 0;
-    ws.cTime = 30;
-    run(actions.bOpenandCloseArms);
-    finish(actions.bOpenandCloseArms);
-    actions.checkGettingUp();
-    ws.cTime = 31;
-    for (int id : {Types::ijLlj4, Types::ijRlj4})
-        model.getJoint(id)->setAngle(-61);
-    run(actions.bStop);
-    posture.setAgentState(AS_FALLEN_FRONT);
-    actions.Getup();
-    EXPECT_EQ(actions.currBehavior, actions.bArmsOverhead);
+    rolledOntoTheFrontBySideGetup(30);
+    fallenRisesWith(AS_FALLEN_FRONT, actions.bArmsOverhead);
     for (int id : {Types::ijLaj1, Types::ijRaj1, Types::ijLlj4, Types::ijRlj4})
         model.getJoint(id)->setAngle(0);
 }
@@ -1032,15 +1031,8 @@ TEST_F(ActionLibrary, AtOurSetPieceTheKickApproachBeginsOnlyLinedUpBehindTheBall
         ws.game->playmode = r.playmode;
         actions.linedUp = false;
         betweenStepsAt(r.me, r.heading);
-        // The walk's limits on the change of step are lifted to read the command.
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
-        walk.lastDX = walk.lastDY = 0;
-        walk.minDx = walk.params.minDx = -1;
-        walk.minDy = walk.params.minDy = -1;
-        EXPECT_EQ(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0), r.liningUp);
-        walk.minDx = walk.params.minDx = limitX;
-        walk.minDy = walk.params.minDy = limitY;
+        withStepLimitsLifted(walk, [&] { EXPECT_EQ(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0), r.liningUp); });
         if (r.liningUp) {
             const double step = std::fabs(walk.stepSizeX) + std::fabs(walk.stepSizeY);
             if (r.turning)
@@ -1071,15 +1063,8 @@ TEST_F(ActionLibrary, BehindOurSetPieceBallTheTakerStepsTowardTheLineUpSpot)
         SCOPED_TRACE(testing::Message() << "me at (" << me.x << ", " << me.y << ")");
         actions.linedUp = false;
         betweenStepsAt(me, 0);
-        // The walk's limits on the change of step are lifted to read the command.
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
-        walk.lastDX = walk.lastDY = 0;
-        walk.minDx = walk.params.minDx = -1;
-        walk.minDy = walk.params.minDy = -1;
-        EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0));
-        walk.minDx = walk.params.minDx = limitX;
-        walk.minDy = walk.params.minDy = limitY;
+        withStepLimitsLifted(walk, [&] { EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0)); });
         // Facing along +x the walk's sideways step is along the field's -y.
         const Vector step(static_cast<float>(walk.stepSizeX), static_cast<float>(-walk.stepSizeY));
         const Vector toSpot = spot - me;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "StrategyFixture.h"
+#include "skills/WalkCommand.h"
 #include "setplay/Action.h"
 #include "setplay/CBRManager.h"
 #include "setplay/Region.h"
@@ -385,16 +386,9 @@ TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
         actions.currBehavior = actions.bOmniWalkZmp;
         actions.bOmniWalkZmp->init();
         actions.bOmniWalkZmp->isStepFinished = true;
-        // The walk's limits on the change of step are lifted to read the command.
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-        const double limitX = walk.params.minDx, limitY = walk.params.minDy;
-        walk.lastDX = walk.lastDY = 0;
-        walk.minDx = walk.params.minDx = -1;
-        walk.minDy = walk.params.minDy = -1;
         ActPos onBall(at(ball.x, ball.y));
-        onBall.getExecuted(*r);
-        walk.minDx = walk.params.minDx = limitX;
-        walk.minDy = walk.params.minDy = limitY;
+        withStepLimitsLifted(walk, [&] { onBall.getExecuted(*r); });
         if (row.steps)
             EXPECT_GT(walk.stepSizeX, 0.005);
         else

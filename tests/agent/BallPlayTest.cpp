@@ -106,11 +106,14 @@ double playFrom(PracticeServer& server, double x, double y, double ahead) {
 // player takes the ball toward their goal, past x = 6. Our whole team along
 // the middle of the field; 9 alone ahead of the centre spot, where the world
 // model keeps the team-mates it has never seen: a ball that rolls back near
-// the spot would be theirs, and 9 would leave it.
+// the spot would be theirs, and 9 would leave it. The whole team hands the
+// ball on, shoots from long-kick range and falls and rises on the way: it
+// gets more time.
 struct CarryCase {
   const char* name;
   int players;  // shirts 1 to 11, or 9 alone
   double x, y;
+  long cycles;  // watched
 };
 
 class Carrying : public ::testing::TestWithParam<CarryCase> {};
@@ -144,14 +147,16 @@ TEST_P(Carrying, TheActivePlayerCarriesTheBallTowardTheirGoal) {
         t = gameTimeOf(s);
         pm = text(s, "pm");
         return pm == "Goal_Left" || farthest > 6;
-      });
+      },
+      c.cycles);
   EXPECT_TRUE(carried) << "the ball got to x " << farthest << " by " << t << " s (" << pm << ")";
   server.stop();
   for (Process& a : team) a.wait();
 }
 
 INSTANTIATE_TEST_SUITE_P(BallPlay, Carrying,
-                         ::testing::Values(CarryCase{"WholeTeam", 11, -2, 0}, CarryCase{"Alone", 1, 1, 4}),
+                         ::testing::Values(CarryCase{"WholeTeam", 11, -2, 0, 3 * kWaitCycles},
+                                           CarryCase{"Alone", 1, 1, 4, kWaitCycles}),
                          [](const ::testing::TestParamInfo<CarryCase>& info) { return info.param.name; });
 
 // 9 alone on our side, the ball just ahead of it and their keeper in goal. In

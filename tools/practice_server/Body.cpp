@@ -24,10 +24,13 @@
 //   its feet, and lies with its torso 0.05 m above the ground.
 // - Getting up: a lying robot rises when, for 0.2 s without a break, both legs
 //   are folded under the hips (hip pitch at least 45 degrees, knee at most -90)
-//   and a hand pushes the ground (a lower arm's centre at least 0.05 m below its
-//   shoulder). The posture counts only once the robot has lain without it, so a
-//   robot that keeps still stays down whatever posture it fell in. It rises with
-//   its feet where its hips were, in its posture, and may fall again.
+//   and, face down, a hand pushes the ground (a lower arm's centre at least
+//   0.05 m below its shoulder); on the back the torso lies flat and the hands
+//   cannot come under the shoulders, so the folded legs suffice. The posture
+//   counts only once the robot has lain without it, so a robot that keeps still
+//   stays down whatever posture it fell in. It rises with its feet where its
+//   hips were, in its posture, and has 1.5 s to unfold before its balance
+//   counts again; then it may fall again.
 // - Rolling over: a robot lying on its side rolls onto its back over 0.3 s when
 //   it opens the arm beneath it out to the side (shoulder roll 60 degrees or
 //   more), as it tips over when propped on that arm.
@@ -54,6 +57,7 @@ constexpr int kGetUpCycles = 10;
 constexpr double kGetUpHipDeg = 45;
 constexpr double kGetUpKneeDeg = -90;
 constexpr double kHandPush = 0.05;
+constexpr int kUnfoldCycles = 75;
 constexpr double kRollArmDeg = 60;
 
 const int kFoot[2] = {P_RFOOT, P_LFOOT};
@@ -240,6 +244,7 @@ bool getUpPosture(const Body& b) {
     if (degrees(b, l + "3") < kGetUpHipDeg) return false;
     if (degrees(b, l + "4") > kGetUpKneeDeg) return false;
   }
+  if (b.lying == LIE_BACK) return true;
   const auto pushes = [&](int shoulder, int hand) {
     return b.parts[static_cast<size_t>(hand)].p.z <= b.parts[static_cast<size_t>(shoulder)].p.z - kHandPush;
   };
@@ -251,6 +256,7 @@ void rise(Body& b) {
   const std::vector<Pose> upright = forwardKinematics(robotType(b.type), b.angle, Pose{Mat3::rotZ(b.yaw), {}});
   const Vec3 feet = (upright[P_RFOOT].p + upright[P_LFOOT].p) * 0.5;
   placeBody(b, {hips.x - feet.x, hips.y - feet.y, 0}, b.yaw, true);
+  b.unstableCycles = -kUnfoldCycles;
 }
 
 void stepLying(Body& b) {

@@ -27,7 +27,7 @@ struct Body {
   int support = 1;       // the planted foot: 0 right, 1 left
   Pose anchor;           // world pose of the planted foot
   bool footDown[2] = {false, false};  // right, left foot on the ground
-  int unstableCycles = 0;             // cycles the robot has been about to fall
+  int unstableCycles = 0;             // cycles the robot has been about to fall (below 0 while it unfolds after rising)
   Vec3 com;                           // centre of mass, global
   // Lying
   int lying = LIE_NONE;

@@ -57,6 +57,7 @@ TEST(PracticeBody, MassesAndCentreOfMassFollowTheRobotDescription) {
     int type;
     Vec3 com;  // in the torso frame at the zero pose
   };
+  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {
       {0, {0, 0.0163, -0.0788}}, {1, {0, 0.0200, -0.0880}}, {2, {0, 0.0163, -0.0788}},
       {3, {0, 0.0220, -0.0928}}, {4, {0, 0.0155, -0.0789}},
@@ -109,6 +110,7 @@ TEST(PracticeBody, AStepPatternMovesTheTorsoForwardByTheKinematicStepLength) {
     int type;
     double leg;  // hip pitch axis to ankle pitch axis, straight leg
   };
+  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {{0, 0.22}, {1, 0.25664}, {3, 0.275736848}, {4, 0.22}};
   const double swing = 10;
   for (const Case& c : cases) {
@@ -175,6 +177,7 @@ TEST(PracticeBody, ACentreOfMassOutsideTheFeetFallsThatWayAndTheSensorsShowIt) {
     Vec3 acc;
     double pitch;
   };
+  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {
       {"ahead of the toes", {10, {{"rle5", 40}, {"lle5", 40}}}, LIE_FRONT, {0, -9.81, 0}, -90},
       {"behind the heels", {10, {{"rle5", -40}, {"lle5", -40}}}, LIE_BACK, {0, 9.81, 0}, 90},
@@ -223,6 +226,7 @@ TEST(PracticeBody, ARobotOnItsSideRollsOntoItsBackWhenItOpensTheArmBeneathIt) {
     int lying;  // after the arm has moved and 0.3 s more
   };
   const Phase leftFall{10, {{"rle6", 25}, {"lle6", 25}}}, rightFall{10, {{"rle6", -25}, {"lle6", -25}}};
+  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {
       {"on the left, the left arm out", leftFall, {15, {{"lae2", 90}}}, LIE_BACK},
       {"on the right, the right arm out", rightFall, {15, {{"rae2", -90}}}, LIE_BACK},
@@ -252,14 +256,24 @@ TEST(PracticeBody, TheGetUpPostureRaisesALyingRobotAndStillnessDoesNot) {
   struct Case {
     const char* name;
     Phase fall;
-    Phase arms;  // a hand pushing the ground
-    Phase legs;  // folded under the hips, the feet flat under the torso
+    Phase arms;  // held while it lies
+    Phase legs;  // folded under the hips
+    bool rises;
+    bool unstable;  // risen, it falls once its time to unfold is over
   };
+  const Phase front{10, {{"rle5", 40}, {"lle5", 40}}}, back{10, {{"rle5", -40}, {"lle5", -40}}};
+  const Phase noArms{1, {}}, armsOverhead{25, {{"rae1", -120}, {"lae1", -120}}},
+      armsDown{25, {{"rae1", 120}, {"lae1", 120}}};
+  const Phase legsFolded{25, {{"rle3", 90}, {"lle3", 90}, {"rle4", -120}, {"lle4", -120}}};
+  const Phase feetFlat{25, {{"rle3", 90}, {"lle3", 90}, {"rle4", -120}, {"lle4", -120}, {"rle5", 70}, {"lle5", 70}}};
+  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {
-      {"from the front", {10, {{"rle5", 40}, {"lle5", 40}}}, {1, {}},
-       {25, {{"rle3", 90}, {"lle3", 90}, {"rle4", -120}, {"lle4", -120}}}},
-      {"from the back", {10, {{"rle5", -40}, {"lle5", -40}}}, {25, {{"rae1", -120}, {"lae1", -120}}},
-       {25, {{"rle3", 90}, {"lle3", 90}, {"rle4", -120}, {"lle4", -120}, {"rle5", 70}, {"lle5", 70}}}},
+      // Face down the arms hang under the shoulders as they lie.
+      {"from the front", front, noArms, legsFolded, true, false},
+      {"from the front, the arms stretched overhead", front, armsOverhead, legsFolded, false, false},
+      {"from the back, the hands under the shoulders", back, armsOverhead, feetFlat, true, false},
+      {"from the back, the arms along the body", back, armsDown, feetFlat, true, false},
+      {"from the back, leaning far forward", back, armsDown, leaning, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,9 +299,18 @@ TEST(PracticeBody, TheGetUpPostureRaisesALyingRobotAndStillnessDoesNot) {
       if (a.lying == LIE_NONE) risen = i;
     }
     ASSERT_GE(folded, 0);
+    if (!c.rises) {
+      EXPECT_EQ(risen, -1);
+      continue;
+    }
     EXPECT_EQ(risen - folded, 9);
     EXPECT_GT(a.pos.z, 0.15);
     EXPECT_NE(rig.step(id).find("(FRP"), std::string::npos);
+    // Risen in its folded posture, it has 1.5 s to unfold before it may fall.
+    for (int i = 0; i < 70; ++i) rig.step();
+    EXPECT_EQ(a.lying, LIE_NONE);
+    for (int i = 0; i < 40; ++i) rig.step();
+    EXPECT_EQ(a.lying != LIE_NONE, c.unstable);
   }
 }
 

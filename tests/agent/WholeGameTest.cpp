@@ -81,17 +81,18 @@ struct Outcome {
   int kickInTries = 0, cornerTries = 0, goalKickTries = 0;
 };
 
-// Set pieces of each kind a game tries (about one corner in three is dropped),
-// and tries of each half.
-constexpr int kTries = 3;
+// Set pieces of each kind a game tries (about one corner in two is dropped:
+// the taker walks round the ball and the kick starts 11 to 15 s in), and
+// tries of each half.
+constexpr int kTries = 5;
 constexpr int kHalfTries = 2;
 
 // One whole game of ours on `side` against eleven players that never move:
 // two short halves, each kicked off by us and played until we score (or for
 // at most `halfSeconds`, twice, the ball put back on the centre spot after
 // the first); between them a kick-in, a corner and a goal kick of
-// ours, each repeated up to twice if the referee dropped it. Every player plays on
-// to the end. The score and the set pieces taken are printed.
+// ours, each repeated while the referee drops it, up to kTries in all (at
+// most 255 s: they fit in the half). Every player plays on to the end. The score and the set pieces taken are printed.
 Outcome wholeGame(const std::string& side, double halfSeconds) {
   Outcome out;
   Game g(side);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -105,6 +106,18 @@ protected:
         std::stringstream team;
         team << in.rdbuf();
         return team.str();
+    }
+    // Walking at `me`, facing the ball at `ball`, I run the set play's order to
+    // be at the ball; the walk after it.
+    const OmniWalkZMP& putAtBallFrom(SetplayAction* r, Vector ball, Vector me) {
+        placeMe(me, (ball - me).getDirection());
+        actions.currBehavior = actions.bOmniWalkZmp;
+        actions.bOmniWalkZmp->init();
+        actions.bOmniWalkZmp->isStepFinished = true;
+        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        ActPos onBall(at(ball.x, ball.y));
+        withStepLimitsLifted(walk, [&] { onBall.getExecuted(*r); });
+        return walk;
     }
     // I stand at `me`, the team-mate nearest the ball at `ball`; r's set-play manager.
     SetplayManagerWithCBR* nearestAt(SetplayAction* r, Vector ball, Vector me) {
@@ -380,19 +393,52 @@ TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
         SCOPED_TRACE(row.what);
         ws.game->playmode = row.playmode;
         const Vector ball = row.playmode == QUORVEL_CORNER_KICK ? Vector(14.958f, 5.483f) : Vector(-3, 9.958f);
-        const Vector stand = row.me;
         setBall(ball);
-        placeMe(stand, (ball - stand).getDirection());
-        actions.currBehavior = actions.bOmniWalkZmp;
-        actions.bOmniWalkZmp->init();
-        actions.bOmniWalkZmp->isStepFinished = true;
-        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-        ActPos onBall(at(ball.x, ball.y));
-        withStepLimitsLifted(walk, [&] { onBall.getExecuted(*r); });
+        const OmniWalkZMP& walk = putAtBallFrom(r, ball, row.me);
         if (row.steps)
             EXPECT_GT(walk.stepSizeX, 0.005);
         else
             EXPECT_LT(walk.stepSizeX, 0.005);
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
+// In our running set play the taker waits behind the ball on the line of the
+// kick it takes next, a pass to the receiver's place: its kick then neither
+// walks round the ball nor turns. Away from the middle of the field it would
+// stand 0.4 m off the line.
+TEST_F(SetplayActionTest, InOurSetPlayTheTakerWaitsOnTheLineOfItsNextKick) {
+    SetplayAction* r = runner(teamSetplays());
+    ws.game->playmode = QUORVEL_KICKIN;
+    const Vector ball(8, -9.958f);
+    SetplayManagerWithCBR* manager = nearestAt(r, ball, ball + Vector(0, -0.5f));
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    for (int cycle = 0; cycle < 5 && !manager->isSetplayActive(); ++cycle) {
+        ws.cTime = 20 + 0.02f * cycle;
+        r->run();
+    }
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(manager->isSetplayActive()) << err.substr(0, 2000);
+    ASSERT_NE(manager->getCurrentSetplay()->getName().find("kickInPass"), std::string::npos);
+    const Vector toReceiver = Vector(2, 4) / Vector(2, 4).length();
+    struct Row {
+        const char* what;
+        Vector me;
+        bool steps;
+    } rows[] = {
+        {"on the pass line", ball - toReceiver * 0.4f, false},
+        {"away from the middle", ball + ball / ball.length() * 0.4f, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const OmniWalkZMP& walk = putAtBallFrom(r, ball, row.me);
+        const double step = std::hypot(walk.stepSizeX, walk.stepSizeY);
+        if (row.steps)
+            EXPECT_GT(step, 0.005);
+        else
+            EXPECT_LT(step, 0.005);
     }
     ws.game->playmode = PLAY_ON;
 }

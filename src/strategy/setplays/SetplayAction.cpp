@@ -41,6 +41,12 @@ const Region* pointRegion(Vector v) {
     return new RegPoint(new PointSimple(new Decimal(static_cast<double>(v.x)), new Decimal(static_cast<double>(v.y))));
 }
 
+// The shirt number of the first player listed, or 0.
+int firstShirt(const ConstPlayerList& players) {
+    const PlayerID* id = players.empty() || !players[0] ? nullptr : players[0]->value();
+    return id && WorldState::isShirtNumber(static_cast<int>(id->number)) ? static_cast<int>(id->number) : 0;
+}
+
 const Vector NO_OBSTACLE(-20, -20);
 // Where the taker of our set piece waits: this far behind the ball, keeping
 // this far off it on the way.
@@ -191,6 +197,28 @@ const PointSimple* SetplayAction::placeOf(int player) const {
     return spm->currentPositioning(static_cast<unsigned>(player), *mContext);
 }
 
+bool SetplayAction::upcomingKickTarget(Vector& out) const {
+    const Setplay* sp = manager->getSetplayManager()->getCurrentSetplay();
+    if (!sp) return false;
+    const int current = sp->currentStepNumber();
+    for (const Step* step : sp->getSteps()) {
+        if (static_cast<int>(step->id) < current || !step->transitions) continue;
+        for (const Transition* t : *step->transitions) {
+            if (!t->isNextStep()) continue;
+            for (const Action* a : t->getDoActionsForPlayer(mContext->me())) {
+                if (const auto* kick = dynamic_cast<const ActLongKick*>(a)) return regionPoint(kick->getRegion(), out);
+                const auto* pass = dynamic_cast<const ActPass*>(a);
+                if (!pass) continue;
+                std::unique_ptr<const PointSimple> place(placeOf(firstShirt(pass->getPlayers())));
+                if (!place) return false;
+                out = vectorOf(*place, *mContext);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 Player* SetplayAction::opponentOf(const PlayerReference* player) const {
     const PlayerID* id = player ? player->value() : nullptr;
     if (!id || !WorldState::isShirtNumber(static_cast<int>(id->number))) return nullptr;
@@ -229,14 +257,21 @@ void SetplayAction::execute(const ActPos& act) {
     if (!regionPoint(act.getRegion(), p)) return;
     // At our set piece the taker waits off the ball, not on it: standing on
     // it, it would touch it on and on, and the referee would punish the second
-    // touch. Its kick walks up to the ball from there. It waits on the ball's
-    // side away from the middle of the field, behind the ball for a pass into
-    // the field, so that its kick need not walk round the ball first; at the
-    // kick-off, behind the ball.
+    // touch. Its kick walks up to the ball from there. It waits behind the
+    // ball on the line of the kick it takes next in the set play, so that the
+    // kick neither walks round the ball nor turns; without one, on the ball's
+    // side away from the middle of the field (behind the ball for a pass into
+    // the field); at the kick-off, behind the ball.
     const Vector ball = ws->ballPos;
     if (isOurDeadBall(ws->game->playmode) && p.getDistanceTo(ball) < TAKER_STAND_OFF) {
         const float out = ball.length();
-        const Vector away = ws->game->playmode == QUORVEL_KICKOFF || out < 1 ? Vector(-1, 0) : ball / out;
+        Vector away = ws->game->playmode == QUORVEL_KICKOFF || out < 1 ? Vector(-1, 0) : ball / out;
+        Vector target;
+        if (ws->game->playmode != QUORVEL_KICKOFF && upcomingKickTarget(target)) {
+            const Vector along = agentActions->setPieceAim(target) - ball;
+            if (along.length() > TAKER_STAND_OFF)
+                away = along / -along.length();
+        }
         const Vector off = ball + away * TAKER_STAND_OFF;
         walkTo(off, (ball - off).getDirection(), BALL_CLEARANCE, ball);
         return;
@@ -263,10 +298,8 @@ void SetplayAction::execute(const ActLongKick& act) {
 
 void SetplayAction::execute(const ActPass& act) {
     ws->setplayPasser = ws->me;
-    const ConstPlayerList& players = act.getPlayers();
-    const PlayerID* id = players.empty() || !players[0] ? nullptr : players[0]->value();
-    if (!id || !WorldState::isShirtNumber(static_cast<int>(id->number))) return;
-    const int named = static_cast<int>(id->number);
+    const int named = firstShirt(act.getPlayers());
+    if (named == 0) return;
     Pass* pass = new Pass(std::vector<int>{named});
     manager->setPasser(pass);
     pass->doPasse(false);

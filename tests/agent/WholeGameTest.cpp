@@ -92,7 +92,8 @@ constexpr int kHalfTries = 2;
 // at most `halfSeconds`, twice, the ball put back on the centre spot after
 // the first); between them a kick-in, a corner and a goal kick of
 // ours, each repeated while the referee drops it, up to kTries in all (at
-// most 255 s: they fit in the half). Every player plays on to the end. The score and the set pieces taken are printed.
+// most 255 s: they fit in the half). Every player plays on to the end. The
+// score and the set pieces taken are printed.
 Outcome wholeGame(const std::string& side, double halfSeconds) {
   Outcome out;
   Game g(side);

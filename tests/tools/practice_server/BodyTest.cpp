@@ -57,7 +57,6 @@ TEST(PracticeBody, MassesAndCentreOfMassFollowTheRobotDescription) {
     int type;
     Vec3 com;  // in the torso frame at the zero pose
   };
-  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {
       {0, {0, 0.0163, -0.0788}}, {1, {0, 0.0200, -0.0880}}, {2, {0, 0.0163, -0.0788}},
       {3, {0, 0.0220, -0.0928}}, {4, {0, 0.0155, -0.0789}},
@@ -110,7 +109,6 @@ TEST(PracticeBody, AStepPatternMovesTheTorsoForwardByTheKinematicStepLength) {
     int type;
     double leg;  // hip pitch axis to ankle pitch axis, straight leg
   };
-  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {{0, 0.22}, {1, 0.25664}, {3, 0.275736848}, {4, 0.22}};
   const double swing = 10;
   for (const Case& c : cases) {
@@ -177,7 +175,6 @@ TEST(PracticeBody, ACentreOfMassOutsideTheFeetFallsThatWayAndTheSensorsShowIt) {
     Vec3 acc;
     double pitch;
   };
-  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {
       {"ahead of the toes", {10, {{"rle5", 40}, {"lle5", 40}}}, LIE_FRONT, {0, -9.81, 0}, -90},
       {"behind the heels", {10, {{"rle5", -40}, {"lle5", -40}}}, LIE_BACK, {0, 9.81, 0}, 90},
@@ -226,7 +223,6 @@ TEST(PracticeBody, ARobotOnItsSideRollsOntoItsBackWhenItOpensTheArmBeneathIt) {
     int lying;  // after the arm has moved and 0.3 s more
   };
   const Phase leftFall{10, {{"rle6", 25}, {"lle6", 25}}}, rightFall{10, {{"rle6", -25}, {"lle6", -25}}};
-  const Phase leaning{25, {{"rle3", 100}, {"lle3", 100}, {"rle4", -120}, {"lle4", -120}, {"rle5", 30}, {"lle5", 30}}};
   const std::vector<Case> cases = {
       {"on the left, the left arm out", leftFall, {15, {{"lae2", 90}}}, LIE_BACK},
       {"on the right, the right arm out", rightFall, {15, {{"rae2", -90}}}, LIE_BACK},

@@ -26,6 +26,7 @@ SetplayManager::SetplayManager(const std::string& teamName_, const std::string& 
     : lastSetplayEndTime(-1),
       participatedInLastSetplay(false),
       lastSetplayWasSuccessful(false),
+      lastSetplayId(0),
       teamName(teamName_),
       messageRepeatTime(messageRepeatTime_) {
     load(conf_file, useComm, limitedComm, world);
@@ -133,6 +134,7 @@ void SetplayManager::dealWithSetplayEnd(const Context& world) {
     lastSetplayEndTime = world.time();
     if (currentSetplay->playerParticipates(&world.me())) participatedInLastSetplay = true;
     lastSetplayWasSuccessful = currentSetplay->isSuccessful();
+    lastSetplayId = currentSetplay->id();
     currentSetplay.reset();
 }
 

@@ -74,6 +74,8 @@ public:
     void writeSetplayNum(std::ostream& os, unsigned int setplayNumber) const;
     void writeSetplayById(std::ostream& os, int id) const;
     bool wasLastSetplaySuccessful() const { return lastSetplayWasSuccessful; }
+    // The id of the set play that ended last (0 before any), which its end message names.
+    int lastEndedSetplayId() const { return lastSetplayId; }
 
 protected:
     // Ends the running set play when it is done.
@@ -83,6 +85,7 @@ protected:
     double lastSetplayEndTime;
     bool participatedInLastSetplay;
     bool lastSetplayWasSuccessful;
+    int lastSetplayId;
     std::vector<std::unique_ptr<Setplay>> setplays;
     const std::string teamName;
     const float messageRepeatTime;

@@ -270,6 +270,40 @@ TEST_F(SetplayActionTest, AnotherSetplaysEndIsNotThisOnes) {
     EXPECT_FALSE(afterOwn);
 }
 
+// Once my set play has ended because its lead started another, the end I go on
+// saying names the set play that ended: said under the newer one's number, it
+// would end that one in the lead and in every other player taking part.
+TEST_F(SetplayActionTest, MyRepeatedEndNamesTheSetplayThatEnded) {
+    std::string second = CORNER;
+    second.replace(second.find(":name corner :id 7"), 18, ":name other :id 8");
+    SetplayAction* r = runner(std::string(CORNER) + second);
+    ws.game->playmode = QUORVEL_CORNER_KICK;
+    setBall(Vector(15, -10));
+    placeMe(Vector(11, -2.5f));
+    place(mate(9), Vector(14.7f, -10));
+    ws.closeTeam = 9;
+    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    auto hear = [&](int id, std::vector<int> players, float time) {
+        ws.typeSetplayMsg = 1;
+        ws.setplayId = id;
+        ws.setplayParticipants = players;
+        ws.cTime = time;
+        r->run();
+    };
+    hear(7, {9, MY_UNUM}, 50);
+    const bool joined = manager->isSetplayActive();
+    hear(8, {9, 4}, 50.02f);
+    testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(joined) << err.substr(0, 2000);
+    EXPECT_FALSE(manager->isSetplayActive());
+    EXPECT_EQ(2, ws.typeSetplayMsg);
+    EXPECT_EQ(-1, ws.currentSetplayStep);
+    EXPECT_EQ(7, ws.setplayId);
+}
+
 // A set play whose lead is a team-mate ends in every copy once the referee
 // stops play again, not only in the lead's: its end, said by the lead, may go
 // unheard. Play on and the set piece it started in keep it.

@@ -158,6 +158,34 @@ TEST_F(SetplayConditionTest, Conditions) {
     EXPECT_FALSE(context->lookup(CondPassFailed()));
 }
 
+// The ball is held by our nearest player within 1 m of it, not by the last
+// one that held it: once the ball has left, a set play's step that waits for
+// its receiver to hold it must not pass before the pass is made.
+TEST_F(SetplayConditionTest, BallOwnerIsWhoHoldsTheBallNow) {
+    setBall(Vector(0, 0));
+    ws.closeTeam = 5;
+    ws.closeOpp = 4;
+    CondBallOwner five({new PlayerID("our", 5)}), six({new PlayerID("our", 6)}), four({new PlayerID("opp", 4)});
+    struct Row {
+        float mate, opp;  // distances from the ball, mate 5 and opponent 4
+        bool fiveHolds, theyHold;
+    } rows[] = {
+        {0.5f, 3, true, false},    // ours alone at the ball
+        {3, 3, false, false},      // the ball has left mate 5, which held it last row
+        {0.5f, 1.5f, true, false},  // contested, ours nearer and within 1 m
+        {0.9f, 0.3f, false, false},  // contested, theirs nearer
+        {3, 0.5f, false, true},    // theirs alone at the ball
+        {1.5f, 3, false, false},   // nearest, but beyond 1 m
+    };
+    for (const Row& r : rows) {
+        place(mate(5), Vector(r.mate, 0));
+        place(opp(4), Vector(-r.opp, 0));
+        EXPECT_EQ(r.fiveHolds, context->lookup(five)) << r.mate << " " << r.opp;
+        EXPECT_FALSE(context->lookup(six)) << r.mate << " " << r.opp;
+        EXPECT_EQ(r.theyHold, context->lookup(four)) << r.mate << " " << r.opp;
+    }
+}
+
 TEST_F(SetplayConditionTest, BallRegionsForTheCaseBase) {
     const float inf = std::numeric_limits<float>::infinity();
     struct Row {

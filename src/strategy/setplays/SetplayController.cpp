@@ -102,10 +102,14 @@ void SetplayController::communicationImpl() {
     ws->leadPlayer = ws->unum;
     const std::unique_ptr<SetplayMessage> m = setplayManager->messageToSend(*context);
     if (!m) return;
-    if (m->isInit())
+    if (m->isInit()) {
         decodeInitMsg(m->toString());
-    else
-        decodeStepMsg(m->toString());
+        return;
+    }
+    decodeStepMsg(m->toString());
+    // The number last heard may be a newer set play's, which this end would end.
+    const Setplay* sp = setplayManager->getCurrentSetplay();
+    ws->setplayId = sp ? sp->id() : setplayManager->lastEndedSetplayId();
 }
 
 std::vector<std::string> SetplayController::splitString(const std::string& s, char delim) {

@@ -119,6 +119,24 @@ protected:
         withStepLimitsLifted(walk, [&] { onBall.getExecuted(*r); });
         return walk;
     }
+    // Our corner from (15, -10): team-mate 9 at the ball, nearest it, and I in
+    // front of their goal; r's set-play manager.
+    SetplayManagerWithCBR* atMate9sCorner(SetplayAction* r) {
+        ws.game->playmode = QUORVEL_CORNER_KICK;
+        setBall(Vector(15, -10));
+        placeMe(Vector(11, -2.5f));
+        place(mate(9), Vector(14.7f, -10));
+        ws.closeTeam = 9;
+        return r->getManager()->getSetplayManager();
+    }
+    // I hear a team-mate start set play `id` with these players, and run.
+    void hearStart(SetplayAction* r, int id, std::vector<int> players, float time) {
+        ws.typeSetplayMsg = 1;
+        ws.setplayId = id;
+        ws.setplayParticipants = players;
+        ws.cTime = time;
+        r->run();
+    }
     // I stand at `me`, the team-mate nearest the ball at `ball`; r's set-play manager.
     SetplayManagerWithCBR* nearestAt(SetplayAction* r, Vector ball, Vector me) {
         setBall(ball);
@@ -277,24 +295,12 @@ TEST_F(SetplayActionTest, MyRepeatedEndNamesTheSetplayThatEnded) {
     std::string second = CORNER;
     second.replace(second.find(":name corner :id 7"), 18, ":name other :id 8");
     SetplayAction* r = runner(std::string(CORNER) + second);
-    ws.game->playmode = QUORVEL_CORNER_KICK;
-    setBall(Vector(15, -10));
-    placeMe(Vector(11, -2.5f));
-    place(mate(9), Vector(14.7f, -10));
-    ws.closeTeam = 9;
-    SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+    SetplayManagerWithCBR* manager = atMate9sCorner(r);
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    auto hear = [&](int id, std::vector<int> players, float time) {
-        ws.typeSetplayMsg = 1;
-        ws.setplayId = id;
-        ws.setplayParticipants = players;
-        ws.cTime = time;
-        r->run();
-    };
-    hear(7, {9, MY_UNUM}, 50);
+    hearStart(r, 7, {9, MY_UNUM}, 50);
     const bool joined = manager->isSetplayActive();
-    hear(8, {9, 4}, 50.02f);
+    hearStart(r, 8, {9, 4}, 50.02f);
     testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(joined) << err.substr(0, 2000);
@@ -315,20 +321,11 @@ TEST_F(SetplayActionTest, ANewStoppageEndsATeamMatesSetplay) {
     for (const Row& row : {Row{QUORVEL_CORNER_KICK, true}, Row{PLAY_ON, true}, Row{QUORVEL_GOAL_KICK, false},
                            Row{OPPONENT_KICKIN, false}}) {
         SetplayAction* r = runner(CORNER);
-        ws.game->playmode = QUORVEL_CORNER_KICK;
-        setBall(Vector(15, -10));
-        placeMe(Vector(11, -2.5f));
-        place(mate(9), Vector(14.7f, -10));
-        ws.closeTeam = 9;
-        SetplayManagerWithCBR* manager = r->getManager()->getSetplayManager();
+        SetplayManagerWithCBR* manager = atMate9sCorner(r);
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
         // Team-mate 9 starts the corner with me as its receiver.
-        ws.typeSetplayMsg = 1;
-        ws.setplayId = 7;
-        ws.setplayParticipants = {9, MY_UNUM};
-        ws.cTime = 50;
-        r->run();
+        hearStart(r, 7, {9, MY_UNUM}, 50);
         const bool started = manager->isSetplayActive() && !manager->amLeadPlayer(*r->getContext());
         ws.game->playmode = row.playmode;
         for (int cycle = 1; cycle <= 3; ++cycle) {

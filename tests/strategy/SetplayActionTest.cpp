@@ -293,7 +293,8 @@ TEST_F(SetplayActionTest, AnotherSetplaysEndIsNotThisOnes) {
 // would end that one in the lead and in every other player taking part.
 TEST_F(SetplayActionTest, MyRepeatedEndNamesTheSetplayThatEnded) {
     std::string second = CORNER;
-    second.replace(second.find(":name corner :id 7"), 18, ":name other :id 8");
+    const std::string first = ":name corner :id 7";
+    second.replace(second.find(first), first.size(), ":name other :id 8");
     SetplayAction* r = runner(std::string(CORNER) + second);
     SetplayManagerWithCBR* manager = atMate9sCorner(r);
     testing::internal::CaptureStderr();

@@ -180,10 +180,13 @@ TEST_F(SetplayConditionTest, BallOwnerIsWhoHoldsTheBallNow) {
     for (const Row& r : rows) {
         place(mate(5), Vector(r.mate, 0));
         place(opp(4), Vector(-r.opp, 0));
+        ws.closeTeamDist = r.mate;
+        ws.closeOppDist = r.opp;
         EXPECT_EQ(r.fiveHolds, context->lookup(five)) << r.mate << " " << r.opp;
         EXPECT_FALSE(context->lookup(six)) << r.mate << " " << r.opp;
         EXPECT_EQ(r.theyHold, context->lookup(four)) << r.mate << " " << r.opp;
     }
+    ws.closeTeamDist = ws.closeOppDist = 20;
 }
 
 TEST_F(SetplayConditionTest, BallRegionsForTheCaseBase) {

@@ -1,7 +1,6 @@
 #include "strategy/setplays/SetplayCondition.h"
 
 #include <cmath>
-#include <limits>
 
 #include "setplay/Action.h"
 #include "setplay/Cond.h"
@@ -18,18 +17,6 @@ namespace {
 bool ours(const PlayerID* p) { return p->team == "our"; }
 
 Vector planar(const Player* p) { return p->position.to2d(); }
-
-// Our player holding the ball now: the nearest of all to it, within 1 m and not
-// beaten to it by the opponents; 0 for none.
-int ourBallHolder(WorldState& ws, WorldState::WithBall side) {
-    Player* mate = side == WorldState::OPP ? nullptr : ws.getOstrevandaPlayer(ws.closeTeam);
-    if (!mate) return 0;
-    const Vector b = ws.ball->position.to2d();
-    const float dA = planar(mate).getDistanceTo(b);
-    Player* opp = ws.getOpponentPlayer(ws.closeOpp);
-    const float dO = opp ? planar(opp).getDistanceTo(b) : std::numeric_limits<float>::infinity();
-    return dA < 1 && dA < dO ? ws.closeTeam : 0;
-}
 
 // The first of the list's resolved players for which the test holds.
 template <typename Test>
@@ -78,10 +65,11 @@ Player* SetplayCondition::record(const PlayerID* player) const {
 
 bool SetplayCondition::lookup(const CondBallOwner& cond) const {
     const WorldState::WithBall side = ws->playerWithBall();
-    // playWB still names the last holder once the ball has left it.
-    const int holder = ourBallHolder(*ws, side);
+    // Ours holds it while the nearest of all to it and within 1 m: playWB
+    // still names the last holder once the ball has left it.
+    const bool oursHolds = ws->closeTeamDist < 1 && ws->closeTeamDist < ws->closeOppDist;
     return anyPlayer(cond.getPlayerSet(), [&](const PlayerID* p) {
-        if (ours(p)) return holder != 0 && static_cast<int>(p->number) == holder;
+        if (ours(p)) return oursHolds && static_cast<int>(p->number) == ws->closeTeam;
         return p->team == "opp" && side == WorldState::OPP;
     });
 }

@@ -123,7 +123,7 @@ void KVDAgentH::think()
     agentActions->checkGettingUp();
     updateHandOver();
     strategyPosition();
-    if (!aState->isRising() && !(ws->cTime - ws->lastGetupFinishedTime < 0.75f))
+    if (agentActions->fallCheckDue())
         aState->calculateFall();
     ws->isKick = false;
 

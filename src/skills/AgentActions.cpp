@@ -21,6 +21,10 @@ namespace {
 
 // Seconds a fallen agent waits after a get-up ends before the next one.
 const float GETUP_PAUSE = 0.75f;
+// The get-up from the side ends with the body lying still on its front or
+// back, the roll settled: the next get-up needs no longer wait than the fall
+// test takes to see how it lies.
+const float SIDE_GETUP_PAUSE = 0.2f;
 // Seconds after the get-up from the side within which a fall onto the front
 // is its roll-over.
 const float ROLLED_OVER = 2.0f;
@@ -172,7 +176,13 @@ int AgentActions::robotType() const
     return t >= 0 && t < ROBOT_TYPES ? t : 0;
 }
 
-bool AgentActions::getupPauseOver() const { return !(ws->cTime - ws->lastGetupFinishedTime < GETUP_PAUSE); }
+bool AgentActions::getupPauseOver() const
+{
+    const float pause = lastGetup == bOpenandCloseArms ? SIDE_GETUP_PAUSE : GETUP_PAUSE;
+    return !(ws->cTime - ws->lastGetupFinishedTime < pause);
+}
+
+bool AgentActions::fallCheckDue() const { return !aState->isRising() && getupPauseOver(); }
 
 bool AgentActions::isGetupMotion(Behavior* b) const
 {

@@ -168,6 +168,10 @@ public:
     int selectOffMarkerOpp();
     bool shouldBlockPass();
 
+    // Whether the agent's own fall test runs this cycle: not while it rises,
+    // nor in the pause after a get-up.
+    bool fallCheckDue() const;
+
     // At our set pieces: walks round the still ball to a spot behind it on the
     // kick's line, facing along it, and says so while it does.
     bool lineUpBehindDeadBall(Vector ball, float aim, float side);
@@ -177,7 +181,8 @@ public:
 
 private:
     void loadMovs();
-    // Whether a get-up may start now (0.75 s since the last one ended).
+    // Whether a get-up may start now (0.75 s since the last one ended, 0.2 s
+    // after the get-up from the side).
     bool getupPauseOver() const;
     bool isGetupMotion(Behavior* b) const;
     // Both knees bent well past a straight leg.

@@ -442,6 +442,39 @@ TEST_F(ActionLibrary, AFallenRobotStopsThenGetsUpAfterThePause)
     EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 12);
 }
 
+TEST_F(ActionLibrary, AfterTheSideGetupTheNextGetupWaitsOnlyAMoment)
+{
+    struct Case {
+        const char* what;
+        SlotBehavior* ended;
+        float since;
+        bool due;
+    } cases[] = {
+        {"just after the side get-up", actions.bOpenandCloseArms, 0.1f, false},
+        {"0.2 s after the side get-up", actions.bOpenandCloseArms, 0.2f, true},
+        {"0.2 s after the get-up from the back", actions.bGetupBack[0], 0.2f, false},
+        {"0.75 s after the get-up from the back", actions.bGetupBack[0], 0.75f, true},
+    };
+    for (const Case& c : cases) {
+        ws.cTime = 20;
+        posture.mRising = true;
+        run(c.ended);
+        finish(c.ended);
+        actions.checkGettingUp();
+        ws.cTime = 20 + c.since;
+        // The fall test and the get-up keep the same pause.
+        EXPECT_EQ(actions.fallCheckDue(), c.due) << c.what;
+        run(actions.bStop);
+        finish(actions.bStop);
+        actions.checkGettingUp();
+        posture.mFallen = true;
+        posture.setAgentState(AS_FALLEN_BACK);
+        EXPECT_EQ(actions.doGetup(), c.due) << c.what;
+        EXPECT_EQ(actions.currBehavior != actions.bStop, c.due) << c.what;
+        EXPECT_EQ(posture.isRising(), c.due) << c.what;
+    }
+}
+
 TEST_F(ActionLibrary, AbortedApproachReturnsToTheWalkOutsideSomeSetPieces)
 {
     struct Row {

@@ -21,8 +21,6 @@ namespace {
 const double kUpright = 30;
 // Standing must last this long to count (s).
 const double kHoldUp = 1.0;
-// The fall supervision's own pause after a get-up (s).
-const double kPause = 0.75;
 
 class Getup : public Scenario {
  public:
@@ -52,7 +50,7 @@ class Getup : public Scenario {
     WorldState& ws = Singleton<WorldState>::getInstance();
     AgentState& state = *actions_.aState;
     // The agent's own fall test, resting while it rises and just after.
-    if (!state.isRising() && ws.cTime - ws.lastGetupFinishedTime >= kPause) state.calculateFall();
+    if (actions_.fallCheckDue()) state.calculateFall();
     if (stage_ == Stage::Tip) {
       tip();
       if (state.isFallen()) {

@@ -30,8 +30,6 @@ const double kApproachRight = 0.09, kApproachNearer = 0.01, kApproachFurther = 0
 const int kLookCycles = 15;
 // m the super kicks' ball lies further out than kBallRight (--ball-side).
 double superKickSide = 0;
-// The fall supervision's pause after a get-up (s).
-const double kPause = 0.75;
 
 // Runs one library motion after the walk-ready posture and holds the
 // posture afterwards.
@@ -165,7 +163,7 @@ class GoTo : public LibraryMotion {
   void step(double) override {
     WorldState& ws = Singleton<WorldState>::getInstance();
     AgentState& state = *actions_.aState;
-    if (!state.isRising() && ws.cTime - ws.lastGetupFinishedTime >= kPause) state.calculateFall();
+    if (actions_.fallCheckDue()) state.calculateFall();
     actions_.checkGettingUp();
     if (!actions_.doGetup()) {
       // The agent's field frame is its team frame mirrored in y.

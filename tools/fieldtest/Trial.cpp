@@ -25,6 +25,8 @@ namespace fieldtest {
 namespace {
 
 constexpr double kStep = 0.02;
+// The run cycle at which --play-mode begins, the ball put by then.
+constexpr int kModeCycle = 5;
 
 TrialResult failure(const std::string& why) {
   TrialResult r;
@@ -101,6 +103,7 @@ TrialResult runTrialHere(const TrialSpec& spec) {
   std::mt19937 rng(spec.seed);
   std::uniform_real_distribution<double> chance(0.0, 1.0);
   int cycle = 0, runCycle = -1, missed = 0, late = 0;
+  int shownMode = -1;
   bool begun = false;
   for (;;) {
     next();
@@ -116,7 +119,19 @@ TrialResult runTrialHere(const TrialSpec& spec) {
         runCycle = 0;
       }
     } else {
+      // Once the scenario has put the ball in play: a real server's referee
+      // holds a set piece's ball where it last lay in play.
+      if (runCycle == kModeCycle && !spec.playMode.empty()) truth->command("(playMode " + spec.playMode + ")");
       scenario->step(runCycle * kStep);
+      // A set piece taken (the first touch), dropped, or given away.
+      if (!spec.playMode.empty() && ws.game->playmode != shownMode) {
+        if (shownMode >= 0) {
+          const auto name = ws.game->m_Playmode.find(ws.game->playmode);
+          std::fprintf(stderr, "play mode %s at %.2f\n",
+                       name == ws.game->m_Playmode.end() ? "?" : name->second.c_str(), runCycle * kStep);
+        }
+        shownMode = ws.game->playmode;
+      }
     }
     if (runCycle >= 0) {
       BodyPose pose;

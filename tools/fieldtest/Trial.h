@@ -27,6 +27,9 @@ struct TrialSpec {
   bool traceJoints = false;  // the trace adds the joint angles, ids 2 to 21 (deg)
   bool traceBall = false;    // the trace ends with the ball's x y z (m)
   bool paused = false;  // run in BeforeKickOff: no fouls, no self-collision freeze
+  // The run's play mode instead of PlayOn (a monitor name such as KickIn_Left);
+  // each change of the play mode during the run goes to standard error.
+  std::string playMode;
   // Share of the run's cycles whose joint commands are dropped (only "(syn)"
   // goes out), as when a busy player answers late; drawn from `seed`.
   double drop = 0;

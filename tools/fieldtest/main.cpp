@@ -2,6 +2,7 @@
 // measures what the body did from the server's own account.
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -43,6 +44,8 @@ void usage(std::ostream& out) {
          "  --seed N                seed of the dropped cycles (default 1); each run adds its index\n"
          "  --ball-side M           the super kicks put the ball M further out to the kicking foot's side\n"
          "  --paused                run in BeforeKickOff (the referee checks no fouls, no self-collision freeze)\n"
+         "  --play-mode NAME        run in this play mode instead of PlayOn (a monitor name: KickIn_Left is the\n"
+         "                          team's own kick-in) and print each change of the play mode on stderr\n"
          "  --trace                 print every pose the server reports (t x y z heading tilt, then the chest's\n"
          "                          vertical part: above 0 leans back) on stderr\n"
          "  --trace-joints          the trace adds every body joint's angle in degrees (ids 2 to 21)\n"
@@ -77,6 +80,14 @@ bool integer(const char* text, int lo, int hi, int& out) {
   const long v = std::strtol(text, &end, 10);
   if (end == text || *end != '\0' || v < lo || v > hi) return false;
   out = static_cast<int>(v);
+  return true;
+}
+
+// A play mode's name as the monitor takes it: letters and underscores only.
+bool modeName(const char* text) {
+  if (*text == '\0') return false;
+  for (const char* c = text; *c; ++c)
+    if (!std::isalpha(static_cast<unsigned char>(*c)) && *c != '_') return false;
   return true;
 }
 
@@ -162,6 +173,9 @@ int main(int argc, char** argv) {
       ++i;
     } else if (arg == "--ball-side" && value(1) && number(value(1), ballSide)) {
       fieldtest::setSuperKickSide(ballSide);
+      ++i;
+    } else if (arg == "--play-mode" && value(1) && modeName(value(1))) {
+      spec.playMode = value(1);
       ++i;
     } else if (arg == "--paused") {
       spec.paused = true;

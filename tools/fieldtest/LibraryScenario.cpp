@@ -217,7 +217,7 @@ class KickTo : public Library {
 // across the start heading, so that runs start differently.
 class DynamicKickTo : public KickTo {
  public:
-  DynamicKickTo() { reportKicks_ = false; }
+  explicit DynamicKickTo(double aim) : KickTo(aim) { reportKicks_ = false; }
 
   void seed(unsigned s) override {
     if (s == 0) return;
@@ -272,7 +272,8 @@ class DynamicKickTo : public KickTo {
       actions_.ZMPWalkOmniCall(0, 0, 0);
       return;
     }
-    actions_.dynamicKickToTarget(agentFrame(ahead(kBallAhead + kTargetBeyond)), false);
+    // Straight ahead of the start unless an aim is given.
+    actions_.dynamicKickToTarget(agentFrame(aim_ == 0 ? ahead(kBallAhead + kTargetBeyond) : target()), false);
     if (actions_.currBehavior == actions_.bOmniKick && !kicked_) {
       kicked_ = true;
       kickAt_ = now_;
@@ -298,7 +299,7 @@ class DynamicKickTo : public KickTo {
 }  // namespace
 
 std::function<std::unique_ptr<Scenario>(double)> dynamicKickScenario() {
-  return [](double) { return std::make_unique<DynamicKickTo>(); };
+  return [](double aim) { return std::make_unique<DynamicKickTo>(aim); };
 }
 
 std::function<std::unique_ptr<Scenario>(double)> kickToTargetScenario() {

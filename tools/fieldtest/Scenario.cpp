@@ -121,8 +121,10 @@ const std::vector<ScenarioInfo>& scenarios() {
        "turn the aim up to 30 deg more",
        Axis::None, 0, "deg", -5, 0, 0,
        kickToTargetScenario()},
-      {"omni-kick", "dynamicKickToTarget: the ball put 1 m ahead, the omnidirectional kick aimed 10 m beyond",
-       Axis::None, 0, "", -5, 0, 0, dynamicKickScenario()},
+      {"omni-kick",
+       "dynamicKickToTarget: the ball put 1 m ahead, the omnidirectional kick aimed 10 m beyond it, the command "
+       "(deg) counter-clockwise of straight ahead",
+       Axis::None, 0, "deg", -5, 0, 0, dynamicKickScenario()},
   };
   return table;
 }

@@ -66,7 +66,9 @@ TrialResult runTrialHere(const TrialSpec& spec) {
   std::string error;
   if (!truth->connect(spec.host, spec.monitorPort, error)) return failure("monitor port: " + error);
   // Beaming works only before kick-off; a fresh clock keeps half time away.
-  truth->command("(playMode BeforeKickOff)(time 0)");
+  // Not before a set piece: the referee would take the last touch of an
+  // earlier run, later on the old clock, for a touch after the set piece's start.
+  truth->command(spec.playMode.empty() ? "(playMode BeforeKickOff)(time 0)" : "(playMode BeforeKickOff)");
 
   ServerComm& comm = Singleton<ServerComm>::getInstance();
   comm.initialize(spec.host, spec.port);

@@ -21,10 +21,11 @@ namespace {
 
 // Seconds a fallen agent waits after a get-up ends before the next one.
 const float GETUP_PAUSE = 0.75f;
-// The get-up from the side ends with the body lying still on its front or
-// back, the roll settled: the next get-up needs no longer wait than the fall
-// test takes to see how it lies.
-const float SIDE_GETUP_PAUSE = 0.2f;
+// After the get-up from the side, by robot type. It ends with the body lying
+// still on its front or back, the roll settled, and types 0, 1 and 3 rise as
+// well after 0.2 s; types 2 and 4, rolled onto the front, rise less often in
+// real time from the posture the get-up leaves than after the full pause.
+const float SIDE_GETUP_PAUSE[AgentActions::ROBOT_TYPES] = {0.2f, 0.2f, GETUP_PAUSE, 0.2f, GETUP_PAUSE};
 // Seconds after the get-up from the side within which a fall onto the front
 // is its roll-over.
 const float ROLLED_OVER = 2.0f;
@@ -178,7 +179,7 @@ int AgentActions::robotType() const
 
 bool AgentActions::getupPauseOver() const
 {
-    const float pause = lastGetup == bOpenandCloseArms ? SIDE_GETUP_PAUSE : GETUP_PAUSE;
+    const float pause = lastGetup == bOpenandCloseArms ? SIDE_GETUP_PAUSE[robotType()] : GETUP_PAUSE;
     return !(ws->cTime - ws->lastGetupFinishedTime < pause);
 }
 

@@ -446,16 +446,21 @@ TEST_F(ActionLibrary, AfterTheSideGetupTheNextGetupWaitsOnlyAMoment)
 {
     struct Case {
         const char* what;
+        int type;
         SlotBehavior* ended;
         float since;
         bool due;
     } cases[] = {
-        {"just after the side get-up", actions.bOpenandCloseArms, 0.1f, false},
-        {"0.2 s after the side get-up", actions.bOpenandCloseArms, 0.2f, true},
-        {"0.2 s after the get-up from the back", actions.bGetupBack[0], 0.2f, false},
-        {"0.75 s after the get-up from the back", actions.bGetupBack[0], 0.75f, true},
+        {"just after the side get-up", 0, actions.bOpenandCloseArms, 0.1f, false},
+        {"0.2 s after the side get-up", 0, actions.bOpenandCloseArms, 0.2f, true},
+        {"type 3, 0.2 s after the side get-up", 3, actions.bOpenandCloseArms, 0.2f, true},
+        {"type 4, 0.2 s after the side get-up", 4, actions.bOpenandCloseArms, 0.2f, false},
+        {"type 4, 0.75 s after the side get-up", 4, actions.bOpenandCloseArms, 0.75f, true},
+        {"0.2 s after the get-up from the back", 0, actions.bGetupBack[0], 0.2f, false},
+        {"0.75 s after the get-up from the back", 0, actions.bGetupBack[0], 0.75f, true},
     };
     for (const Case& c : cases) {
+        actions.mod->robotType = c.type;
         ws.cTime = 20;
         posture.mRising = true;
         run(c.ended);

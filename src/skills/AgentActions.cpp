@@ -24,8 +24,9 @@ const float GETUP_PAUSE = 0.75f;
 // After the get-up from the side, by robot type. It ends with the body lying
 // still on its front or back, the roll settled, and types 0, 1 and 3 rise as
 // well after 0.2 s; types 2 and 4, rolled onto the front, rise less often in
-// real time from the posture the get-up leaves than after the full pause.
-const float SIDE_GETUP_PAUSE[AgentActions::ROBOT_TYPES] = {0.2f, 0.2f, GETUP_PAUSE, 0.2f, GETUP_PAUSE};
+// real time from the posture the get-up leaves than after the full pause, and
+// type 4 more often still after 1.1 s.
+const float SIDE_GETUP_PAUSE[AgentActions::ROBOT_TYPES] = {0.2f, 0.2f, GETUP_PAUSE, 0.2f, 1.1f};
 // Seconds after the get-up from the side within which a fall onto the front
 // is its roll-over.
 const float ROLLED_OVER = 2.0f;

@@ -455,7 +455,9 @@ TEST_F(ActionLibrary, AfterTheSideGetupTheNextGetupWaitsOnlyAMoment)
         {"0.2 s after the side get-up", 0, actions.bOpenandCloseArms, 0.2f, true},
         {"type 3, 0.2 s after the side get-up", 3, actions.bOpenandCloseArms, 0.2f, true},
         {"type 4, 0.2 s after the side get-up", 4, actions.bOpenandCloseArms, 0.2f, false},
-        {"type 4, 0.75 s after the side get-up", 4, actions.bOpenandCloseArms, 0.75f, true},
+        {"type 4, 0.75 s after the side get-up", 4, actions.bOpenandCloseArms, 0.75f, false},
+        {"type 4, 1.15 s after the side get-up", 4, actions.bOpenandCloseArms, 1.15f, true},
+        {"type 2, 0.75 s after the side get-up", 2, actions.bOpenandCloseArms, 0.75f, true},
         {"0.2 s after the get-up from the back", 0, actions.bGetupBack[0], 0.2f, false},
         {"0.75 s after the get-up from the back", 0, actions.bGetupBack[0], 0.75f, true},
     };

@@ -167,7 +167,9 @@ Player* DefenseMarker::mainTarget()
         });
         for (Player* a : allies) {
             if (a->unum != ws->unum) {
-                if (o->risk <= 4 && a->availability >= 1)
+                // A nearer team-mate not free to mark a less risky opponent
+                // leaves it, as I would; any other marks it itself.
+                if (o->risk <= 4 && a->availability < 1)
                     continue;
                 break;
             }

@@ -213,6 +213,32 @@ TEST_F(DefenseMarkerTest, MainRuleTakesTheRiskyOpponentIAmNearest)
     EXPECT_EQ(marker.chooseTarget(), nullptr);
 }
 
+// An opponent of risk 4 or less is marked only by a player free to mark it
+// (availability 1 or more). A team-mate nearer to it that is free marks it
+// itself, so I leave it; one that is not free never will, so I take it.
+TEST_F(DefenseMarkerTest, MainRuleLeavesALessRiskyOpponentToTheNearerFreeTeamMate)
+{
+    setRole(5, DBL);
+    setBall(Vector(5, 0));
+    place(opp(2), Vector(5.5f, 0));
+    placeMe(Vector(-12, 0));
+    setStrategic(5, Vector(-12, 0));
+    place(opp(7), Vector(-5, 0));
+    place(mate(3), Vector(-7, 0));
+    setStrategic(3, Vector(-7, 0));
+    place(mate(4), Vector(-13, 0.5f));  // covers it too, farther than me
+    struct Row {
+        int role;
+        int target;
+    } rows[] = {{DBR, 0}, {SUL, 7}};
+    for (const Row& r : rows) {
+        setRole(3, r.role);
+        Player* t = marker.chooseTarget();
+        EXPECT_FLOAT_EQ(opp(7)->risk, 4);
+        EXPECT_EQ(t == nullptr ? 0 : t->unum, r.target) << Role::to_string(r.role);
+    }
+}
+
 TEST_F(DefenseMarkerTest, ActiveMarkerIsTheOneWhoCoversFartherThanMe)
 {
     // Opponent 2 holds the ball at (3.5, 0) near the ball (3, 0).

@@ -57,6 +57,16 @@ protected:
     static Vector park(int n) { return Vector(-16, 30.0f + n); }
     void setRole(int n, int role) { mate(n)->setRole(Role(n, role)); }
     void setStrategic(int n, Vector p) { strategy->StDec.FM_StrategicPos[n] = p; }
+    // Me a back defender at `me`, my place there too; opponent 2 holds the
+    // ball just beyond `ball`.
+    void defenderAgainstCarrier(Vector me, Vector ball)
+    {
+        setRole(5, DBL);
+        setBall(ball);
+        place(opp(2), ball + Vector(0.5f, 0));
+        placeMe(me);
+        setStrategic(5, me);
+    }
 };
 
 Strategy* DefenseMarkerTest::strategy = nullptr;
@@ -191,11 +201,7 @@ TEST_F(DefenseMarkerTest, SidelineRuleTakesTheRiskyOpponentNearestMySideLine)
 
 TEST_F(DefenseMarkerTest, MainRuleTakesTheRiskyOpponentIAmNearest)
 {
-    setRole(5, DBL);
-    setBall(Vector(6, 0));
-    place(opp(2), Vector(6.5f, 0));
-    placeMe(Vector(-6, 3));
-    setStrategic(5, Vector(-6, 3));
+    defenderAgainstCarrier(Vector(-6, 3), Vector(6, 0));
     place(opp(7), Vector(-3, 4));
     Player* t = marker.chooseTarget();
     ASSERT_NE(t, nullptr);
@@ -218,11 +224,7 @@ TEST_F(DefenseMarkerTest, MainRuleTakesTheRiskyOpponentIAmNearest)
 // itself, so I leave it; one that is not free never will, so I take it.
 TEST_F(DefenseMarkerTest, MainRuleLeavesALessRiskyOpponentToTheNearerFreeTeamMate)
 {
-    setRole(5, DBL);
-    setBall(Vector(5, 0));
-    place(opp(2), Vector(5.5f, 0));
-    placeMe(Vector(-12, 0));
-    setStrategic(5, Vector(-12, 0));
+    defenderAgainstCarrier(Vector(-12, 0), Vector(5, 0));
     place(opp(7), Vector(-5, 0));
     place(mate(3), Vector(-7, 0));
     setStrategic(3, Vector(-7, 0));

@@ -181,8 +181,8 @@ public:
 
 private:
     void loadMovs();
-    // Whether a get-up may start now (0.75 s since the last one ended, for
-    // most types 0.2 s after the get-up from the side).
+    // Whether a get-up may start now (0.75 s since the last one ended; after
+    // the get-up from the side, the robot type's own pause).
     bool getupPauseOver() const;
     bool isGetupMotion(Behavior* b) const;
     // Both knees bent well past a straight leg.

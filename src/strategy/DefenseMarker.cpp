@@ -158,18 +158,20 @@ Player* DefenseMarker::mainTarget()
     const Vector s = strategicPos();
     std::vector<Player*> allies = bOmniMidLevelSkill->ourPlayer;
     const std::vector<Player*> opponents = bOmniMidLevelSkill->theirPlayer;
+    // A less risky opponent is marked only by a player free to mark
+    // (availability 1 or more); a riskier one by anyone.
+    const auto mayMark = [](const Player* o, const Player* p) { return o->risk > 4 || p->availability >= 1; };
     for (Player* o : opponents) {
-        if (o->risk < 2 || (o->risk <= 4 && mine < 1))
+        if (o->risk < 2 || !mayMark(o, ws->me))
             continue;
         const Vector at = planar(o);
         std::stable_sort(allies.begin(), allies.end(), [&at](const Player* a, const Player* c) {
             return planar(a).getDistanceTo(at) < planar(c).getDistanceTo(at);
         });
         for (Player* a : allies) {
+            // A nearer team-mate that may mark it marks it itself.
             if (a->unum != ws->unum) {
-                // A nearer team-mate not free to mark a less risky opponent
-                // leaves it, as I would; any other marks it itself.
-                if (o->risk <= 4 && a->availability < 1)
+                if (!mayMark(o, a))
                     continue;
                 break;
             }

@@ -50,8 +50,9 @@ one after another by monitor commands, --reps times each, for each team that run
 agent: a kick-off as after a goal of the other team (Goal_X, then the referee's
 kick-off), a kick-in from a side line, a corner, a goal kick. As in a game, each of
 the last three follows play near where the ball goes out: the ball is put in play
-2 m inside the line for 8 s of the game clock, then on its spot, and the play mode
-is set. Each ends dropped, with a free kick for the other team, or 3 s into play on,
+2 m inside the line for 8 s of the game clock (a corner's, which follows an attack, until
+one of the team's players is within 3 m of its spot, at most 30 s), then on its spot, and
+the play mode is set. Each ends dropped, with a free kick for the other team, or 3 s into play on,
 and the set-piece table reports them as in a game.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
@@ -482,15 +483,19 @@ def run(args):
 # with the play mode; rep picks the place.
 DRILL_KINDS = ("kick-off", "kick-in", "corner", "goal-kick")
 DRILL_LEAD_IN = 8.0  # seconds of play on the game clock before the ball goes out
+# A corner follows an attack: its lead-in goes on until one of the team's
+# players is this near the corner's spot, for at most DRILL_LEAD_IN_MAX.
+DRILL_NEAR_SPOT, DRILL_LEAD_IN_MAX = 3.0, 30.0
 
 
 def drill_commands(kind, side, rep):
-    """[(monitor command, seconds of the game clock to let pass after it)]."""
+    """[(monitor command, seconds of the game clock to let pass after it, and for a corner's
+    lead-in the spot one of the team's players must come near before it ends, else None)]."""
     name = "Left" if side == "L" else "Right"
     if kind == "kick-off":
         # As after a goal of the other team: the referee starts the kick-off
         # after its pause, and the players know whose it is.
-        return [("(playMode Goal_%s)" % ("Right" if side == "L" else "Left"), 0.0)]
+        return [("(playMode Goal_%s)" % ("Right" if side == "L" else "Left"), 0.0, None)]
     x, y, in_x, in_y, mode = {
         "kick-in": ((-6.0, -2.0, 2.0, 6.0)[rep % 4], 9.958, (-6.0, -2.0, 2.0, 6.0)[rep % 4], 7.958,
                     "KickIn_%s" % name),
@@ -501,8 +506,15 @@ def drill_commands(kind, side, rep):
         x, in_x = -x, -in_x
     if rep % 2:
         y, in_y = -y, -in_y
-    return [("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (in_x, in_y), 0.0), ("(playMode PlayOn)", DRILL_LEAD_IN),
-            ("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (x, y), 0.0), ("(playMode %s)" % mode, 0.0)]
+    return [("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (in_x, in_y), 0.0, None),
+            ("(playMode PlayOn)", DRILL_LEAD_IN, (x, y) if kind == "corner" else None),
+            ("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (x, y), 0.0, None), ("(playMode %s)" % mode, 0.0, None)]
+
+
+def near(frame, side, spot, distance):
+    """Whether one of side's players in the frame stands within distance of spot."""
+    return any(name[0] == side and math.hypot(p[0] - spot[0], p[1] - spot[1]) <= distance
+               for name, p in frame[7].items())
 
 
 def drill(args, watch, sample, stalled, result):
@@ -524,10 +536,10 @@ def drill(args, watch, sample, stalled, result):
                     result["stalled"] = "drill: " + stalled(args.stall)
                     return
                 frame_ = watch.state()[0]
-                if frame_[0] > args.half_seconds - 40 or frame_[2] != 1:
+                if frame_[0] > args.half_seconds - 60 or frame_[2] != 1:
                     watch.send("(time 0)")  # the drill stays in the first half
                 before = len(watch.set_pieces)
-                for command, pause in drill_commands(kind, side, rep):
+                for command, pause, spot in drill_commands(kind, side, rep):
                     if command.startswith("(playMode") and command != "(playMode PlayOn)":
                         before = len(watch.set_pieces)  # not one the lead-in's play gave
                     watch.send(command)
@@ -535,6 +547,9 @@ def drill(args, watch, sample, stalled, result):
                     if pause:
                         since = watch.state()[0][0]
                         wait_for(lambda: watch.state()[0][0] >= since + pause, 120, 0.1)
+                    if spot:
+                        wait_for(lambda: near(watch.state()[0], side, spot, DRILL_NEAR_SPOT) or
+                                 watch.state()[0][0] >= since + DRILL_LEAD_IN_MAX, 300, 0.1)
                 label = "goal kick" if kind == "goal-kick" else kind
                 mine = lambda: [sp for sp in watch.set_pieces[before:] if sp[0] == label and sp[1] == side]
                 if not wait_for(lambda: mine(), 10, 0.05):

@@ -151,8 +151,7 @@ Player* DefenseMarker::sidelineTarget()
 Player* DefenseMarker::mainTarget()
 {
     calculateAvailability(ws->me);
-    const float mine = ws->me->availability;
-    if (!(mine > 0) || playerWithBall == nullptr)
+    if (!(ws->me->availability > 0) || playerWithBall == nullptr)
         return nullptr;
     const Vector b = planar(playerWithBall);
     const Vector s = strategicPos();
@@ -169,11 +168,11 @@ Player* DefenseMarker::mainTarget()
             return planar(a).getDistanceTo(at) < planar(c).getDistanceTo(at);
         });
         for (Player* a : allies) {
-            // A nearer team-mate that may mark it marks it itself.
             if (a->unum != ws->unum) {
-                if (!mayMark(o, a))
-                    continue;
-                break;
+                // A nearer team-mate that may mark it marks it itself.
+                if (mayMark(o, a))
+                    break;
+                continue;
             }
             bool take = !isAllyWithinTriangle(s, b) || std::fabs(b.x - ws->myGoalPos.x) > 15 ||
                         isAllyWithinTriangle(at, b);

@@ -51,9 +51,9 @@ agent: a kick-off as after a goal of the other team (Goal_X, then the referee's
 kick-off), a kick-in from a side line, a corner, a goal kick. As in a game, each of
 the last three follows play near where the ball goes out: the ball is put in play
 2 m inside the line for 8 s of the game clock (a corner's, which follows an attack, until
-one of the team's players is within 3 m of its spot, at most 30 s), then on its spot, and
-the play mode is set. Each ends dropped, with a free kick for the other team, or 3 s into play on,
-and the set-piece table reports them as in a game.
+one of the team's players is within 3 m of its spot, at most 30 s), then on its spot,
+and the play mode is set. Each ends dropped, with a free kick for the other team, or 3 s
+into play on, and the set-piece table reports them as in a game.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.
@@ -546,10 +546,12 @@ def drill(args, watch, sample, stalled, result):
                     time.sleep(0.3)
                     if pause:
                         since = watch.state()[0][0]
-                        wait_for(lambda: watch.state()[0][0] >= since + pause, 120, 0.1)
-                    if spot:
-                        wait_for(lambda: near(watch.state()[0], side, spot, DRILL_NEAR_SPOT) or
-                                 watch.state()[0][0] >= since + DRILL_LEAD_IN_MAX, 300, 0.1)
+
+                        def paused():
+                            f = watch.state()[0]
+                            return f[0] >= since + pause and (spot is None or f[0] >= since + DRILL_LEAD_IN_MAX or
+                                                              near(f, side, spot, DRILL_NEAR_SPOT))
+                        wait_for(paused, 300 if spot else 120, 0.1)
                 label = "goal kick" if kind == "goal-kick" else kind
                 mine = lambda: [sp for sp in watch.set_pieces[before:] if sp[0] == label and sp[1] == side]
                 if not wait_for(lambda: mine(), 10, 0.05):

@@ -223,6 +223,10 @@ private:
     // and its step ahead (none yet: the usual creep).
     double omniSideways = 0;
     std::optional<double> omniForward;
+    // At our set pieces: creeping toward the omnidirectional kick's window
+    // since the stance was reached, and when the last steps were last asked.
+    bool omniCreeping = false;
+    float omniCreepAsked = -1;
 };
 
 #endif

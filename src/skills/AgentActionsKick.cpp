@@ -347,12 +347,19 @@ bool AgentActions::omniKickLastSteps(Vector shoot, Vector ball, float finalorien
                       wrapped(ws->me->orientation - finalorientation) < k.omniLastTurn;
     // At our set pieces the still ball's sighting from the torso says when
     // the stance is reached: the field places of both wander by centimetres.
+    // Once reached, the creep goes on by the sighting until the kick: as the
+    // body sways the sighting leaves the stance's box, and the steps below,
+    // by the field places, then stood still where those put me on the stance.
     const Vector rel = ws->ballFromTorso();
+    const bool deadBall = isOurDeadBall(ws->game->playmode);
+    const bool creeping = omniCreeping && ws->gTime - omniCreepAsked < 0.5f;
+    omniCreepAsked = ws->gTime;
     const bool atStance =
-        isOurDeadBall(ws->game->playmode)
-            ? std::fabs(rel.x - k.omniKickBehind) < ARRIVAL && std::fabs(rel.y - k.omniKickSide) < ARRIVAL
-            : withinArrival(shoot);
+        deadBall ? creeping ||
+                       (std::fabs(rel.x - k.omniKickBehind) < ARRIVAL && std::fabs(rel.y - k.omniKickSide) < ARRIVAL)
+                 : withinArrival(shoot);
     const bool arrived = last && atStance;
+    omniCreeping = deadBall && arrived;
     // The creep's steps hold only while it creeps.
     if (!arrived) {
         omniSideways = 0;

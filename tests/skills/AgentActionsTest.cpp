@@ -962,6 +962,30 @@ TEST_F(ActionLibrary, OmniKickCreepStepsStayShort)
     ws.ballFromTorsoCycle = 0;
 }
 
+// At our set piece the creep, once at the stance by the ball's sighting, goes
+// on by the sighting while the body's sway carries the sighting out of the
+// stance's box: the steps by the field places, which put me on the stance,
+// stood still there until the referee dropped the ball. A new approach
+// starts afresh.
+TEST_F(ActionLibrary, AtOurSetPieceTheCreepGoesOnOutsideTheStancesBox)
+{
+    ws.gTime = 10;
+    ws.cycle = 100;
+    ws.game->playmode = QUORVEL_CORNER_KICK;
+    // Type 0's stance box: the ball 0.15 m ahead and 0.055 m right, each
+    // within 0.075 m; its window begins 0.02 m right.
+    const Vector inBox(0.16f, 0.0f), outOfBox(0.16f, -0.03f);
+    EXPECT_GT(creepStepFor(inBox, true).second, 0) << "at the stance, left of the window";
+    ws.gTime += 0.1f;
+    ws.cycle += 5;
+    EXPECT_GT(creepStepFor(outOfBox, true).second, 0) << "creeping on";
+    ws.gTime += 1;
+    ws.cycle += 50;
+    EXPECT_NEAR(creepStepFor(outOfBox, true).second, 0, 1e-4) << "a new approach";
+    ws.ballFromTorsoCycle = 0;
+    ws.game->playmode = PLAY_ON;
+}
+
 // Straight after a creep step back or to the left (away from the ball before
 // the right foot) the body still moves on, and a kick started then falls: the
 // creep judges once more before the kick may start, and after a step to the

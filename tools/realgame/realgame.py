@@ -50,9 +50,9 @@ one after another by monitor commands, --reps times each, for each team that run
 agent: a kick-off as after a goal of the other team (Goal_X, then the referee's
 kick-off), a kick-in from a side line, a corner, a goal kick. As in a game, each of
 the last three follows play near where the ball goes out: the ball is put in play
-2 m inside the line for 8 s of the game clock (a corner's, which follows an attack, until
-one of the team's players is within 3 m of its spot, at most 30 s), then on its spot,
-and the play mode is set. Each ends dropped, with a free kick for the other team, or 3 s
+2 m inside the line for 8 s of the game clock (a kick-in's or a corner's, which follow
+play near the line, until one of the team's players is within 3 m of its spot, at most
+30 s), then on its spot, and the play mode is set. Each ends dropped, with a free kick for the other team, or 3 s
 into play on, and the set-piece table reports them as in a game.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
@@ -483,14 +483,14 @@ def run(args):
 # with the play mode; rep picks the place.
 DRILL_KINDS = ("kick-off", "kick-in", "corner", "goal-kick")
 DRILL_LEAD_IN = 8.0  # seconds of play on the game clock before the ball goes out
-# A corner follows an attack: its lead-in goes on until one of the team's
-# players is this near the corner's spot, for at most DRILL_LEAD_IN_MAX.
+# A kick-in or a corner follows play near the line: its lead-in goes on until
+# one of the team's players is this near the spot, for at most DRILL_LEAD_IN_MAX.
 DRILL_NEAR_SPOT, DRILL_LEAD_IN_MAX = 3.0, 30.0
 
 
 def drill_commands(kind, side, rep):
-    """[(monitor command, seconds of the game clock to let pass after it, and for a corner's
-    lead-in the spot one of the team's players must come near before it ends, else None)]."""
+    """[(monitor command, seconds of the game clock to let pass after it, and for a kick-in's or
+    corner's lead-in the spot one of the team's players must come near before it ends, else None)]."""
     name = "Left" if side == "L" else "Right"
     if kind == "kick-off":
         # As after a goal of the other team: the referee starts the kick-off
@@ -507,7 +507,7 @@ def drill_commands(kind, side, rep):
     if rep % 2:
         y, in_y = -y, -in_y
     return [("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (in_x, in_y), 0.0, None),
-            ("(playMode PlayOn)", DRILL_LEAD_IN, (x, y) if kind == "corner" else None),
+            ("(playMode PlayOn)", DRILL_LEAD_IN, (x, y) if kind in ("kick-in", "corner") else None),
             ("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (x, y), 0.0, None), ("(playMode %s)" % mode, 0.0, None)]
 
 

@@ -36,6 +36,9 @@ const float LINE_UP_CLEARANCE = 0.25f;
 // LINE_UP_STEP.
 const float LINE_UP_NEAR = 0.5f;
 const double LINE_UP_STEP = 0.03;
+// A set piece's approach asked again after a longer pause than this (s) is a
+// new one.
+const float APPROACH_PAUSE = 0.5f;
 
 // An error in degrees, taking the far side of the circle into account.
 float wrapped(float e)
@@ -149,14 +152,20 @@ Vector AgentActions::setPieceAim(Vector target) const
     return ws->game->playmode == QUORVEL_CORNER_KICK ? ws->theirGoalPos + Vector(-1.5f, -0.2f) : target;
 }
 
+bool AgentActions::askedAgain(float& lastAsked)
+{
+    const bool again = ws->gTime - lastAsked < APPROACH_PAUSE;
+    lastAsked = ws->gTime;
+    return again;
+}
+
 bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
 {
     // The taker may touch our set piece's ball only once: walking up to it
     // from aside or turning at it, the feet bump it before the kick.
     const Vector me = ws->me->position.to2d();
     // Lined up for this approach only: not for one after a pause.
-    const bool goesOn = ws->gTime - lineUpAsked < 0.5f;
-    lineUpAsked = ws->gTime;
+    const bool goesOn = askedAgain(lineUpAsked);
     if (!isOurDeadBall(ws->game->playmode)) {
         linedUp = false;
         return false;
@@ -352,8 +361,7 @@ bool AgentActions::omniKickLastSteps(Vector shoot, Vector ball, float finalorien
     // by the field places, then stood still where those put me on the stance.
     const Vector rel = ws->ballFromTorso();
     const bool deadBall = isOurDeadBall(ws->game->playmode);
-    const bool creeping = omniCreeping && ws->gTime - omniCreepAsked < 0.5f;
-    omniCreepAsked = ws->gTime;
+    const bool creeping = askedAgain(omniCreepAsked) && omniCreeping;
     const bool atStance =
         deadBall ? creeping ||
                        (std::fabs(rel.x - k.omniKickBehind) < ARRIVAL && std::fabs(rel.y - k.omniKickSide) < ARRIVAL)

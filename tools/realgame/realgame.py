@@ -52,8 +52,9 @@ kick-off), a kick-in from a side line, a corner, a goal kick. As in a game, each
 the last three follows play near where the ball goes out: the ball is put in play
 2 m inside the line for 8 s of the game clock (a kick-in's or a corner's, which follow
 play near the line, until one of the team's players is within 3 m of its spot, at most
-30 s), then on its spot, and the play mode is set. Each ends dropped, with a free kick for the other team, or 3 s
-into play on, and the set-piece table reports them as in a game.
+30 s), then on its spot, and the play mode is set. Each ends dropped, with a free kick
+for the other team, or 3 s into play on, and the set-piece table reports them as in a
+game.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.

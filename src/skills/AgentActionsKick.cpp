@@ -152,6 +152,17 @@ Vector AgentActions::setPieceAim(Vector target) const
     return ws->game->playmode == QUORVEL_CORNER_KICK ? ws->theirGoalPos + Vector(-1.5f, -0.2f) : target;
 }
 
+Vector AgentActions::ballToApproach() const
+{
+    // Near the side and goal lines the landmarks in view lie almost in a row,
+    // and my place and the ball's jump by up to 0.3 m from one localisation
+    // to the next, each its own way: the still ball's sighting says where it
+    // lies from me.
+    if (!isOurDeadBall(ws->game->playmode))
+        return ws->ball->position.to2d();
+    return ws->ballFromTorso().relativeToGlobal(ws->me->position.to2d(), ws->me->orientation);
+}
+
 bool AgentActions::askedAgain(float& lastAsked)
 {
     const bool again = ws->gTime - lastAsked < APPROACH_PAUSE;
@@ -220,7 +231,7 @@ void AgentActions::kickToTarget(Vector kickTarget)
         serverPass();
     kickTarget = aimedTarget(kickTarget, robotType());
 
-    Vector ball = ws->ball->position.to2d();
+    Vector ball = ballToApproach();
     Vector me = ws->me->position.to2d();
     float finalorientation = (kickTarget - ball).getDirection();
     const float minBall = 0.1f, maxBall = 0.2f, shootDist = 0.2f;
@@ -230,7 +241,7 @@ void AgentActions::kickToTarget(Vector kickTarget)
         // Errors across the half turn (a heading of 179 against a kick
         // direction of -179) count as the small angles they are.
         bool canKick = d > minBall && d < maxBall && wrapped(ws->me->orientation - finalorientation) < 5 &&
-                       wrapped((ws->ballPos - ws->myPos).getDirection() - finalorientation) < 15;
+                       wrapped((ball - me).getDirection() - finalorientation) < 15;
         if (canKick && ballFarFromTheirGoal())
             serverPass();
         if (currBehavior == bOmniWalkZmp && lineUpBehindDeadBall(ball, finalorientation, 0))
@@ -395,7 +406,7 @@ void AgentActions::dynamicKickToTarget(Vector kickTarget, bool)
     if (doGetup())
         return;
     int pm = ws->game->playmode;
-    Vector ball = ws->ball->position.to2d();
+    Vector ball = ballToApproach();
     if (currBehavior != bOmniKick && pm != QUORVEL_CORNER_KICK && kickTarget.getDistanceTo(ball) < 2) {
         BehaveCarryBall carry;
         carry.executeBehavior(kickTarget, false);
@@ -416,7 +427,7 @@ void AgentActions::dynamicKickToTarget(Vector kickTarget, bool)
         bool canKick = d > k.omniKickNear && d < k.omniKickReach && rel.x <= k.omniKickAhead &&
                        rel.y >= k.omniKickRightMin && rel.y <= k.omniKickRightMax &&
                        wrapped(ws->me->orientation - finalorientation) < k.omniKickTurn &&
-                       wrapped((ws->ballPos - ws->myPos).getDirection() - finalorientation) < 45;
+                       wrapped((ball - ws->myPos).getDirection() - finalorientation) < 45;
         // Straight after a creep step back or to the left the body still moves
         // away from the ball and the kick falls: the creep judges once more.
         const bool creptAway = omniSideways < 0 || (omniForward && *omniForward < 0);

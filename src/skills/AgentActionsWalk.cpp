@@ -165,7 +165,7 @@ void AgentActions::walkToward(float walkOri, float k, double turn)
 void AgentActions::goToShootPoint(Vector kickTarget, float dis, bool avoidTeamMate, bool avoidTheirPlayer,
                                   float speedatTarg, bool dynamic, bool setplay)
 {
-    Vector ball = ws->ball->position.to2d();
+    Vector ball = ballToApproach();
     float orientation = (kickTarget - ball).getDirection();
     float distBall2Target = ball.getDistanceTo(kickTarget);
     Vector target = fromFrame(ball, orientation, Vector(-dis, 0));

@@ -966,7 +966,8 @@ TEST_F(ActionLibrary, OmniKickCreepStepsStayShort)
 // on by the sighting while the body's sway carries the sighting out of the
 // stance's box: the steps by the field places, which put me on the stance,
 // stood still there until the referee dropped the ball. A new approach
-// starts afresh.
+// starts afresh: its last steps edge toward the stance, by steps shorter than
+// the creep's 8 mm.
 TEST_F(ActionLibrary, AtOurSetPieceTheCreepGoesOnOutsideTheStancesBox)
 {
     ws.gTime = 10;
@@ -975,13 +976,29 @@ TEST_F(ActionLibrary, AtOurSetPieceTheCreepGoesOnOutsideTheStancesBox)
     // Type 0's stance box: the ball 0.15 m ahead and 0.055 m right, each
     // within 0.075 m; its window begins 0.02 m right.
     const Vector inBox(0.16f, 0.0f), outOfBox(0.16f, -0.03f);
-    EXPECT_GT(creepStepFor(inBox, true).second, 0) << "at the stance, left of the window";
+    EXPECT_NEAR(creepStepFor(inBox, true).second, 0.008, 1e-4) << "at the stance, left of the window";
     ws.gTime += 0.1f;
     ws.cycle += 5;
-    EXPECT_GT(creepStepFor(outOfBox, true).second, 0) << "creeping on";
+    EXPECT_NEAR(creepStepFor(outOfBox, true).second, 0.008, 1e-4) << "creeping on";
     ws.gTime += 1;
     ws.cycle += 50;
-    EXPECT_NEAR(creepStepFor(outOfBox, true).second, 0, 1e-4) << "a new approach";
+    EXPECT_LT(creepStepFor(outOfBox, true).second, 0.004) << "a new approach";
+    ws.ballFromTorsoCycle = 0;
+    ws.game->playmode = PLAY_ON;
+}
+
+// Near the side and goal lines my field place and the ball's jump by tens of
+// centimetres from one localisation to the next, each its own way. At our set
+// piece the taker walks up to the ball where its sighting puts it: the field
+// places once stood it still beside the stance with the ball well ahead.
+TEST_F(ActionLibrary, AtOurSetPieceTheTakerWalksUpToTheBallWhereItsSightingPutsIt)
+{
+    ws.gTime = 10;
+    ws.cycle = 100;
+    ws.game->playmode = QUORVEL_KICKIN;
+    // By the field places at type 0's stance (0.15 m behind the ball, 0.055 m
+    // to its left); by the sighting 0.15 m short of it.
+    EXPECT_GT(omniStepFrom(Vector(-0.15f, -0.055f), false, Vector(0.30f, 0.055f)).first, 0.005);
     ws.ballFromTorsoCycle = 0;
     ws.game->playmode = PLAY_ON;
 }

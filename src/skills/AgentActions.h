@@ -148,8 +148,8 @@ public:
     // Where a kick toward `target` goes at the current play mode: a corner
     // kick goes in front of their goal whatever the target.
     Vector setPieceAim(Vector target) const;
-    // The ball's place for my walk up to it: at our set pieces by its newest
-    // sighting from my torso, placed from where I am.
+    // The ball's place for my walk up to it: at our set pieces but the
+    // kick-off by its newest sighting from my torso, placed from where I am.
     Vector ballToApproach() const;
     // The kick target after the aim correction of the robot type.
     Vector aimedTarget(Vector kickTarget, int type) const;

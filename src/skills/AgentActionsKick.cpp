@@ -157,8 +157,11 @@ Vector AgentActions::ballToApproach() const
     // Near the side and goal lines the landmarks in view lie almost in a row,
     // and my place and the ball's jump by up to 0.3 m from one localisation
     // to the next, each its own way: the still ball's sighting says where it
-    // lies from me.
-    if (!isOurDeadBall(ws->game->playmode))
+    // lies from me. On the centre spot the field places hold, and by the
+    // sighting the kick-off's taker, held off the ball by the walk, stood
+    // just beyond its line-up spot until the drop.
+    const int pm = ws->game->playmode;
+    if (!isOurDeadBall(pm) || pm == QUORVEL_KICKOFF)
         return ws->ball->position.to2d();
     return ws->ballFromTorso().relativeToGlobal(ws->me->position.to2d(), ws->me->orientation);
 }

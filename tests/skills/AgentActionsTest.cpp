@@ -990,15 +990,29 @@ TEST_F(ActionLibrary, AtOurSetPieceTheCreepGoesOnOutsideTheStancesBox)
 // Near the side and goal lines my field place and the ball's jump by tens of
 // centimetres from one localisation to the next, each its own way. At our set
 // piece the taker walks up to the ball where its sighting puts it: the field
-// places once stood it still beside the stance with the ball well ahead.
+// places once stood it still beside the stance with the ball well ahead. Not
+// at the kick-off: on the centre spot the field places hold, and by the
+// sighting its taker stood just beyond its line-up spot until the drop.
 TEST_F(ActionLibrary, AtOurSetPieceTheTakerWalksUpToTheBallWhereItsSightingPutsIt)
 {
     ws.gTime = 10;
     ws.cycle = 100;
-    ws.game->playmode = QUORVEL_KICKIN;
-    // By the field places at type 0's stance (0.15 m behind the ball, 0.055 m
-    // to its left); by the sighting 0.15 m short of it.
-    EXPECT_GT(omniStepFrom(Vector(-0.15f, -0.055f), false, Vector(0.30f, 0.055f)).first, 0.005);
+    struct Row {
+        int playmode;
+        bool stepsOn;
+    } rows[] = {{QUORVEL_KICKIN, true}, {QUORVEL_CORNER_KICK, true}, {QUORVEL_KICKOFF, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.playmode);
+        ws.game->playmode = r.playmode;
+        actions.linedUp = false;
+        // By the field places at type 0's stance (0.15 m behind the ball,
+        // 0.055 m to its left); by the sighting 0.15 m short of it.
+        const double ahead = omniStepFrom(Vector(-0.15f, -0.055f), false, Vector(0.30f, 0.055f)).first;
+        if (r.stepsOn)
+            EXPECT_GT(ahead, 0.005);
+        else
+            EXPECT_LT(ahead, 0.001);
+    }
     ws.ballFromTorsoCycle = 0;
     ws.game->playmode = PLAY_ON;
 }

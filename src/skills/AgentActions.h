@@ -181,9 +181,6 @@ public:
     // Lined up behind our set piece's ball: the kick's own approach goes on.
     bool linedUp = false;
     float lineUpAsked = -1;
-    // Whether a set piece's approach last asked at `lastAsked` goes on now,
-    // not after a pause; `lastAsked` becomes now.
-    bool askedAgain(float& lastAsked);
 
 private:
     void loadMovs();
@@ -233,6 +230,9 @@ private:
     // since the stance was reached, and when the last steps were last asked.
     bool omniCreeping = false;
     float omniCreepAsked = -1;
+    // Whether a set piece's approach last asked at `lastAsked` goes on now,
+    // not after a pause; `lastAsked` becomes now.
+    bool askedAgain(float& lastAsked);
 };
 
 #endif

@@ -371,8 +371,8 @@ bool AgentActions::omniKickLastSteps(Vector shoot, Vector ball, float finalorien
     // At our set pieces the still ball's sighting from the torso says when
     // the stance is reached: the field places of both wander by centimetres.
     // Once reached, the creep goes on by the sighting until the kick: as the
-    // body sways the sighting leaves the stance's box, and the steps below,
-    // by the field places, then stood still where those put me on the stance.
+    // body sways the sighting leaves the stance's box every other step, and
+    // the steps below would take over from the creep's short ones.
     const Vector rel = ws->ballFromTorso();
     const bool deadBall = isOurDeadBall(ws->game->playmode);
     const bool creeping = askedAgain(omniCreepAsked) && omniCreeping;

@@ -964,10 +964,10 @@ TEST_F(ActionLibrary, OmniKickCreepStepsStayShort)
 
 // At our set piece the creep, once at the stance by the ball's sighting, goes
 // on by the sighting while the body's sway carries the sighting out of the
-// stance's box: the steps by the field places, which put me on the stance,
-// stood still there until the referee dropped the ball. A new approach
-// starts afresh: its last steps edge toward the stance, by steps shorter than
-// the creep's 8 mm.
+// stance's box, instead of handing back to the last steps (which, by the
+// field places, once stood still on the stance until the referee dropped the
+// ball). A new approach starts afresh: its last steps edge toward the stance,
+// by steps shorter than the creep's 8 mm.
 TEST_F(ActionLibrary, AtOurSetPieceTheCreepGoesOnOutsideTheStancesBox)
 {
     ws.gTime = 10;

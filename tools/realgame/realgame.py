@@ -21,7 +21,9 @@ frames the runner counts:
           lower than 0.2 m, counted again only after it stood again (within 30
           degrees and higher than 0.25 m: a get-up that only sits up is no new
           fall); split into before kick-off (joining and taking positions) and
-          in play; "fallen" is the share of player-time spent down
+          in play; "fallen" is the share of player-time spent down; a fall in
+          play is "in contact" when another robot's torso came within 0.45 m of
+          its own in the second before
   kicks   the ball's speed, over one monitor frame, rising by at least 0.5 m/s to
           at least 0.5 m/s in a mode with the clock running (not a teleport: less
           than 1.5 m in one frame; at least 0.3 s after the last one); each is
@@ -61,6 +63,7 @@ the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a serve
 """
 
 import argparse
+import collections
 import json
 import math
 import os
@@ -80,6 +83,7 @@ BEFORE_KICK_OFF, PLAY_ON, GAME_OVER = 0, 3, 12
 GOAL_MODES = (13, 14)
 FALL_TILT, UP_TILT = 60.0, 30.0  # degrees from upright
 FALL_Z, UP_Z = 0.2, 0.25          # torso centre height, m
+CONTACT, CONTACT_SECONDS = 0.45, 1.0  # a fall in contact: another torso this near within this time before
 KICK_DV, KICK_GAP, TELEPORT = 0.5, 0.3, 1.5
 JOIN_TIMEOUT = 30
 # Play modes of set pieces: (kind, the team it is for).
@@ -215,6 +219,8 @@ class Watch:
         self.kicked_off = False
         self.at_kick_off = None  # the robots in the last frame before the first kick-off
         self.falls = {}        # player -> [before kick-off, in play]
+        self.contact_falls = {}  # player -> [falls in play in contact, of them with an opponent]
+        self.recent = collections.deque()  # (time, players) of the last second
         self.down = {}
         self.down_time = {}    # player -> game seconds spent fallen after kick-off
         self.down_since = {}   # player -> game time its lie began (in play)
@@ -264,6 +270,9 @@ class Watch:
         self.last_wall = now
         phase = 1 if self.kicked_off else 0
         dt = t - self.last[0] if self.last and t > self.last[0] else 0.0
+        self.recent.append((t, players))
+        while t - self.recent[0][0] > CONTACT_SECONDS:
+            self.recent.popleft()
         for name, (x, y, z, tilt) in players.items():
             if self.down.get(name) and phase:
                 self.down_time[name] = self.down_time.get(name, 0.0) + dt
@@ -271,6 +280,8 @@ class Watch:
             if not self.down.get(name) and (tilt > FALL_TILT or z < FALL_Z):
                 self.down[name] = True
                 self.falls[name][phase] += 1
+                if phase:
+                    self._contact(name, t)
                 if phase:
                     self.down_since[name] = t
             elif self.down.get(name) and tilt < UP_TILT and z > UP_Z:
@@ -298,6 +309,22 @@ class Watch:
         elif self.last is None and pm in SET_PIECES:
             self.set_pieces.append([SET_PIECES[pm][0], SET_PIECES[pm][1], t, "open", None])
         self.last = (t, pm, half, sl, sr, bx, by, players)
+
+    def _contact(self, name, t):
+        """Counts a fall in play as in contact when another robot's torso came within CONTACT of the
+        faller's in the second before."""
+        near = None
+        for ft, players in self.recent:
+            me = players.get(name)
+            if t - ft > CONTACT_SECONDS or not me:
+                continue
+            for other, v in players.items():
+                if other != name and math.hypot(v[0] - me[0], v[1] - me[1]) < CONTACT:
+                    near = other if near is None or other[0] != name[0] else near
+        if near:
+            c = self.contact_falls.setdefault(name, [0, 0])
+            c[0] += 1
+            c[1] += near[0] != name[0]
 
     def _set_piece(self, t, pm, bx, by):
         """A change of play mode: the set piece followed so far goes on or ends."""
@@ -612,6 +639,9 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
           (name, sum(before), sum(inplay), sum(inplay) / (11 * minutes) if minutes else 0,
            " ".join(str(f) for f in inplay), 100 * down / (11 * game_s) if game_s else 0, still))
         p("      %-8s per cent of the time fallen, per shirt 1-11: %s" % (name, lying))
+        contact = [watch.contact_falls.get("%s%d" % (side, u), [0, 0]) for u in range(1, 12)]
+        p("      %-8s falls in play in contact with another robot: %d of %d (%d with an opponent)" %
+          (name, sum(c[0] for c in contact), sum(inplay), sum(c[1] for c in contact)))
     if watch.at_kick_off is not None:
         for side, name in (("L", args.team), ("R", args.opponent_team)):
             mine = [v for k, v in watch.at_kick_off.items() if k[0] == side]

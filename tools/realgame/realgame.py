@@ -282,7 +282,6 @@ class Watch:
                 self.falls[name][phase] += 1
                 if phase:
                     self._contact(name, t)
-                if phase:
                     self.down_since[name] = t
             elif self.down.get(name) and tilt < UP_TILT and z > UP_Z:
                 self.down[name] = False

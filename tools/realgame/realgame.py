@@ -281,7 +281,7 @@ class Watch:
                 self.down[name] = True
                 self.falls[name][phase] += 1
                 if phase:
-                    self._contact(name, t)
+                    self._contact(name)
                     self.down_since[name] = t
             elif self.down.get(name) and tilt < UP_TILT and z > UP_Z:
                 self.down[name] = False
@@ -309,21 +309,15 @@ class Watch:
             self.set_pieces.append([SET_PIECES[pm][0], SET_PIECES[pm][1], t, "open", None])
         self.last = (t, pm, half, sl, sr, bx, by, players)
 
-    def _contact(self, name, t):
+    def _contact(self, name):
         """Counts a fall in play as in contact when another robot's torso came within CONTACT of the
-        faller's in the second before."""
-        near = None
-        for ft, players in self.recent:
-            me = players.get(name)
-            if t - ft > CONTACT_SECONDS or not me:
-                continue
-            for other, v in players.items():
-                if other != name and math.hypot(v[0] - me[0], v[1] - me[1]) < CONTACT:
-                    near = other if near is None or other[0] != name[0] else near
-        if near:
+        faller's in the frames of the last CONTACT_SECONDS."""
+        sides = {other[0] for _, players in self.recent if name in players for other, v in players.items()
+                 if other != name and math.hypot(v[0] - players[name][0], v[1] - players[name][1]) < CONTACT}
+        if sides:
             c = self.contact_falls.setdefault(name, [0, 0])
             c[0] += 1
-            c[1] += near[0] != name[0]
+            c[1] += any(s != name[0] for s in sides)
 
     def _set_piece(self, t, pm, bx, by):
         """A change of play mode: the set piece followed so far goes on or ends."""

@@ -168,7 +168,11 @@ GETUP = {
         # comes up, so that the weight does not run ahead of the feet
         # (_BACK_RISE; type 3 crouches with the hips a little more bent).
         # Type 1 rises from the crouch to the stance quicker (2.4 s in all);
-        # a shorter lie or a quicker fold lost landings.
+        # a shorter lie or a quicker fold lost landings. Type 3's arms reach
+        # less far forward in the fold: in real time, with the servos' answer
+        # a cycle later than in sync mode, arms reaching further left it
+        # leaning forward in the crouch, and from the walk's stance a third
+        # of its landings tipped over onto the front.
         "T1": [[0.55, 12, -9, 11.8, -72, 1.1, -11.3, 0.1],
                [0.22, 77.1, -18.9, 21.6, -86.1, 29.4, -26.8, -26],
                [0.349, 101.3, -125.1, 64, 55.5, 28.2, -23.4, -79.2],
@@ -177,7 +181,7 @@ GETUP = {
                _BACK_RISE[0], *quicker(_BACK_RISE[1:3], 0.75), *quicker(_BACK_RISE[3:], 0.6)],
         "T3": [[0.438, 11.7, -9.4, 16.3, -78.4, 4.4, -6.2, -2.4],
                [0.19, 74.4, -21.9, 25.2, -84, 29.8, -31.7, -21.9],
-               [0.352, 99.3, -122.1, 61.9, 45.5, 26.8, -22.5, -84.7],
+               [0.352, 99.3, -122.1, 61.9, 27.5, 26.8, -22.5, -84.7],
                [0.105, 80.2, -124, 57.4, 85.2, 12.2, -12.3, -71.2],
                [0.139, 76.3, -117, 63.8, 97.4, 19.2, -7, -76.5],
                [0.183, 63.6, -101, 68, 60.8, 7, -19.3, -73.3],

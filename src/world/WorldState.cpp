@@ -1,5 +1,6 @@
 #include "world/WorldState.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <iostream>
@@ -13,6 +14,7 @@ namespace {
 
 const char* const FLAG_NAMES[4] = {"F1R", "F2R", "F1L", "F2L"};
 const char* const GOAL_NAMES[4] = {"G1R", "G2R", "G1L", "G2L"};
+const float BALL_RADIUS = 0.042f;
 
 int landmarkKey(const std::string& id, const char* const names[4])
 {
@@ -278,8 +280,50 @@ void WorldState::setPlaymode(const std::string& mode)
 
     if (previous != BEFORE_KICKOFF && game->playmode == BEFORE_KICKOFF)
         game->half = 1;
-    if (game->playmode != previous)
+    if (game->playmode != previous) {
         playmodeChangeCTime = cTime;
+        // Until I see it there, the ball lies where the referee puts it: a
+        // robot that did not see it go out (or the referee carry it to a
+        // corner) walked for seconds to where it had been.
+        Vector spot;
+        if (setPieceSpot(spot)) {
+            ballPos = spot;
+            ball->position = Vector3f(spot.x, spot.y, BALL_RADIUS);
+        }
+    }
+}
+
+bool WorldState::setPieceSpot(Vector& spot) const
+{
+    const float side = ballPos.y < 0 ? -1 : 1;
+    switch (game->playmode) {
+    case QUORVEL_KICKOFF:
+    case OPPONENT_KICKOFF:
+        spot = Vector(0, 0);
+        return true;
+    case QUORVEL_KICKIN:
+    case OPPONENT_KICKIN:
+        // Where it went out along the line.
+        spot = Vector(std::clamp(ballPos.x, -fieldLenght / 2, fieldLenght / 2), side * (fieldWidth / 2 - BALL_RADIUS));
+        return true;
+    case QUORVEL_CORNER_KICK:
+    case OPPONENT_CORNER_KICK: {
+        // The server's corner spot lies on the goal line halfway between
+        // the goal post and the corner.
+        const float x = fieldLenght / 2 - BALL_RADIUS;
+        spot = Vector(game->playmode == QUORVEL_CORNER_KICK ? x : -x,
+                      side * ((fieldWidth + goalWidth) / 4 - BALL_RADIUS));
+        return true;
+    }
+    case QUORVEL_GOAL_KICK:
+    case OPPONENT_GOAL_KICK: {
+        const float x = fieldLenght / 2 - goalKickDist;
+        spot = Vector(game->playmode == QUORVEL_GOAL_KICK ? -x : x, 0);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void WorldState::setGameTime(float t) { game->gameTime = t; }

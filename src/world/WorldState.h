@@ -315,6 +315,10 @@ public:
     // The play mode changed after my last sighting of the ball, so the
     // referee may have put the ball somewhere else.
     bool ballPlaceUnseen() const { return playmodeChangeCTime >= 0 && ballSeenCTime <= playmodeChangeCTime; }
+    // Where the referee puts the ball for the set piece of the current play
+    // mode (kick-off, kick-in, corner, goal kick), judged from where I last
+    // placed it; false for any other mode.
+    bool setPieceSpot(Vector& spot) const;
 
     // Lookups and tactical queries: players, goals, possession, areas, clearing.
     // Which side has the ball.

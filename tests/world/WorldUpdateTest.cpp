@@ -335,3 +335,46 @@ TEST_F(SeenWorldTest, BallPlaceIsUnseenFromAPlayModeChangeToTheNextSighting)
     see({-3, 0, 0.55, 0}, &ball);
     EXPECT_FALSE(ws.ballPlaceUnseen());
 }
+
+// The referee puts the ball on its set piece's spot, where a robot that did
+// not see it go out would not look for it: from the change of play mode to
+// the next sighting, the ball lies on that spot (on the side of the field it
+// was last placed on; a kick-in's where it went out along the line).
+TEST_F(SeenWorldTest, AtASetPieceTheBallLiesOnItsSpotUntilTheNextSighting)
+{
+    struct Row {
+        const char* mode;
+        float seenLeft;  // the ball seen 4 m ahead of me, this far to my left
+        float x, y;      // where it lies after the change (+y to the right)
+    } rows[] = {
+        {"KickIn_Left", -0.5f, 1, 9.958f},       {"KickIn_Right", 0.5f, 1, -9.958f},
+        {"corner_kick_left", -0.5f, 14.958f, 5.483f}, {"corner_kick_right", 0.5f, -14.958f, -5.483f},
+        {"goal_kick_left", -0.5f, -14, 0},        {"goal_kick_right", 0.5f, 14, 0},
+        {"KickOff_Right", -0.5f, 0, 0},
+    };
+    double gameTime = 100;
+    auto mode = [&](const char* pm) {
+        clock += 0.02;
+        gameTime += 10;  // past the hold of the mode after our own set piece
+        char text[160];
+        std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t %.2f) (pm %s))(HJ (n hj1) (ax 0.00))", clock,
+                      gameTime, pm);
+        parser->parseMessage(text);
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.mode);
+        mode("PlayOn");
+        const synthetic::Point ball = {1, r.seenLeft, 0.042};
+        see({-3, 0, 0.55, 0}, &ball);
+        ASSERT_NEAR(ws.ballPos.y, -r.seenLeft, 0.1);
+        mode(r.mode);
+        EXPECT_NEAR(ws.ballPos.x, r.x, 0.1);
+        EXPECT_NEAR(ws.ballPos.y, r.y, 0.001);
+        EXPECT_NEAR(ws.ball->position.x, ws.ballPos.x, 1e-6);
+        blind();
+        EXPECT_NEAR(ws.ballPos.y, r.y, 0.001) << "unseen";
+        see({-3, 0, 0.55, 0}, &ball);
+        EXPECT_NEAR(ws.ballPos.y, -r.seenLeft, 0.1) << "seen again";
+    }
+    mode("PlayOn");
+}

@@ -93,6 +93,9 @@ Vector goalLineCrossing(Vector a, Vector b, float goalX)
     return through.getIntersection(goalLine);
 }
 
+// How far ahead of the torso the omnidirectional kick's window has its middle.
+double omniKickMiddleAhead(const KickChain& k) { return (k.omniKickNear + k.omniKickAhead) / 2; }
+
 } // namespace
 
 bool AgentActions::ballFarFromTheirGoal() const
@@ -351,11 +354,21 @@ void AgentActions::creepIntoOmniWindow(double turn)
         omniSideways = within ? 0 : std::clamp((ball.y - middle) / 2, -OMNI_CREEP_SIDE, OMNI_CREEP_SIDE);
         // Ahead: back from a ball short of the window (creeping on pushes it
         // away), still within it, on toward one beyond it by short steps.
-        const double toMiddle = (ball.x - (k.omniKickNear + k.omniKickAhead) / 2) / 2;
+        const double middleAhead = omniKickMiddleAhead(k);
+        const double toMiddle = (ball.x - middleAhead) / 2;
+        const bool deadBall = isOurDeadBall(ws->game->playmode);
         if (ball.x > k.omniKickAhead)
             omniForward = std::min(toMiddle, OMNI_CREEP_ON);
+        else if (ball.length() <= k.omniKickNear || (deadBall && ball.x < middleAhead))
+            omniForward = toMiddle;
         else
-            omniForward = ball.length() > k.omniKickNear ? 0 : toMiddle;
+            omniForward = 0;
+        // At our set piece, stepping right toward a ball beside the front of
+        // the right foot, the walk's drift ahead rested the foot's side
+        // against it for longer than a kick's touch: back first, then
+        // sideways.
+        if (deadBall && omniSideways > 0 && ball.x < middleAhead)
+            omniSideways = 0;
     }
     creepArrived(turn, omniSideways, omniForward);
 }
@@ -427,7 +440,11 @@ void AgentActions::dynamicKickToTarget(Vector kickTarget, bool)
         float d = rel.length();
         // The kick does not steer: the body faces the aim before it starts.
         const KickChain& k = chain();
-        bool canKick = d > k.omniKickNear && d < k.omniKickReach && rel.x <= k.omniKickAhead &&
+        // The taker of our set piece may touch the ball only once: from a
+        // ball nearer than the window's middle the swing met it slowly, and
+        // the touch lasted until the referee counted a second one.
+        const double nearAhead = isOurDeadBall(pm) ? omniKickMiddleAhead(k) : 0;
+        bool canKick = d > k.omniKickNear && d < k.omniKickReach && rel.x >= nearAhead && rel.x <= k.omniKickAhead &&
                        rel.y >= k.omniKickRightMin && rel.y <= k.omniKickRightMax &&
                        wrapped(ws->me->orientation - finalorientation) < k.omniKickTurn &&
                        wrapped((ball - ws->myPos).getDirection() - finalorientation) < 45;

@@ -987,6 +987,68 @@ TEST_F(ActionLibrary, AtOurSetPieceTheCreepGoesOnOutsideTheStancesBox)
     ws.game->playmode = PLAY_ON;
 }
 
+// The taker of our set piece may touch the ball only once, and the referee
+// counts a touch that lasts 0.1 s as a second one. Its foot must not rest
+// against the still ball: stepping right toward a ball beside the front of
+// the right foot, the walk's drift ahead rested the foot's side against it,
+// and a kick started from a ball nearer than the window's middle (type 0's:
+// 0.155 m ahead) met it slowly. There the creep steps back from such a ball
+// before any step toward it, and the kick waits for it. In play the whole
+// window holds.
+TEST_F(ActionLibrary, AtOurSetPieceTheCreepKeepsTheFootOffTheBallBeforeTheKick)
+{
+    ws.gTime = 10;
+    ws.cycle = 100;
+    struct Row {
+        const char* what;
+        int playmode;
+        Vector sighting;  // the ball from the torso, +y to my right
+        int ahead, left;  // the signs of the creep's steps
+    } rows[] = {
+        {"corner, right of the window beside the foot", QUORVEL_CORNER_KICK, Vector(0.13f, 0.12f), -1, 0},
+        {"kick-in, right of the window beside the foot", QUORVEL_KICKIN, Vector(0.13f, 0.12f), -1, 0},
+        {"corner, in line with the window beside the foot", QUORVEL_CORNER_KICK, Vector(0.14f, 0.05f), -1, 0},
+        {"corner, left of the window beside the foot", QUORVEL_CORNER_KICK, Vector(0.13f, -0.01f), -1, 1},
+        {"corner, right of the window ahead of the foot", QUORVEL_CORNER_KICK, Vector(0.17f, 0.12f), 0, -1},
+        {"in play, right of the window beside the foot", PLAY_ON, Vector(0.13f, 0.12f), 0, -1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ws.game->playmode = r.playmode;
+        // A new approach each: from the stance's box, where the creep begins.
+        ws.gTime += 1;
+        ws.cycle += 50;
+        const auto [ahead, left] = creepStepFor(r.sighting, true);
+        EXPECT_EQ(sign(ahead), r.ahead);
+        EXPECT_EQ(sign(left), r.left);
+    }
+
+    actions.mod->robotType = 0;
+    struct Start {
+        int playmode;
+        Vector sighting;
+        bool starts;
+    } starts[] = {
+        {PLAY_ON, Vector(0.14f, 0.05f), true},
+        {QUORVEL_CORNER_KICK, Vector(0.14f, 0.05f), false},
+        {QUORVEL_KICKIN, Vector(0.14f, 0.05f), false},
+        {QUORVEL_CORNER_KICK, Vector(0.165f, 0.05f), true},
+    };
+    for (const Start& r : starts) {
+        SCOPED_TRACE(testing::Message() << "kick, play mode " << r.playmode << ", ball " << r.sighting.x);
+        ws.game->playmode = r.playmode;
+        ws.gTime += 1;
+        ws.cycle += 50;
+        ws.ballFromTorsoSeen = Vector(0.24f, 0.045f);
+        ws.ballFromTorsoCycle = ws.cycle;
+        ASSERT_FALSE(omniKickStarts(Vector(-0.15f, -0.055f), 0, false)) << "creeping on";
+        ws.ballFromTorsoSeen = r.sighting;
+        EXPECT_EQ(omniKickStarts(Vector(-0.15f, -0.055f), 0, false), r.starts);
+    }
+    ws.ballFromTorsoCycle = 0;
+    ws.game->playmode = PLAY_ON;
+}
+
 // Near the side and goal lines my field place and the ball's jump by tens of
 // centimetres from one localisation to the next, each its own way. At our set
 // piece the taker walks up to the ball where its sighting puts it: the field

@@ -356,7 +356,10 @@ void AgentActions::creepIntoOmniWindow(double turn)
         const double middleAhead = omniKickMiddleAhead(k);
         const double toMiddle = (ball.x - middleAhead) / 2;
         const bool deadBall = isOurDeadBall(ws->game->playmode);
-        if (ball.x > k.omniKickAhead)
+        // In line with it but beyond its reach, though not ahead of its far
+        // edge (the reach rounds the window's far corners), the kick would
+        // never start.
+        if (ball.x > k.omniKickAhead || (within && ball.length() >= k.omniKickReach))
             omniForward = std::min(toMiddle, OMNI_CREEP_ON);
         else if (ball.length() <= k.omniKickNear || (deadBall && ball.x < middleAhead))
             omniForward = toMiddle;

@@ -924,6 +924,7 @@ TEST_F(ActionLibrary, OmniKickCreepStepsTowardTheWindow)
         {"short of it at the other foot's step, after one right of it", Vector(0.10f, 0.045f), false, 0, -1},
         {"short of it and left of it", Vector(0.10f, -0.01f), true, -1, 1},
         {"in line with it at the kick's step", Vector(0.24f, 0.045f), true, 1, 0},
+        {"beyond its reach at its far right corner", Vector(0.19f, 0.07f), true, 1, 0},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -122,9 +122,10 @@ int freeKicks(const std::vector<Taken>& all) {
 // opponents; so are a kick-in, a corner and a goal kick of ours (a drop may
 // be tried again; a free kick for the opponents never comes). Our team on
 // either side.
-// Disabled: on the practice server the kick-off and the other set pieces are
-// still dropped in some runs, and at kick-ins the taker's last steps into the
-// kick's stance can touch the still ball before the kick; run it with
+// Disabled: on the practice server set pieces are still dropped in some runs,
+// the kick-off from the right in every run (the taker's walk round the ball
+// onto the kick's line and its last steps take 10 to 15 s there), and kick-ins
+// and the kick-off can still give the opponents a free kick; run it with
 // --gtest_also_run_disabled_tests.
 class SetPieces : public testing::TestWithParam<std::string> {};
 

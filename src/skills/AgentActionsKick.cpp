@@ -202,10 +202,11 @@ bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
     }
     const Vector spot = fromFrame(ball, aim, Vector(-LINE_UP_BEHIND, -side));
     // Behind the ball the way to the spot keeps off it: the clearance circle,
-    // widened by the walk's own margin, would hold me off the spot for good
-    // (at the kick-off too, where it held the taker 0.5 m behind the ball
-    // until the referee dropped it).
-    const bool behind = off.x < -LINE_UP_CLEARANCE;
+    // widened by the walk's own margin, would hold me off the spot for good.
+    // Not at the kick-off: there the taker held off lines up on the spot's
+    // far edge, and its kick from there is taken cleanly, while from the spot
+    // itself it touched the ball twice or not at all.
+    const bool behind = ws->game->playmode != QUORVEL_KICKOFF && off.x < -LINE_UP_CLEARANCE;
     const double turn = TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation);
     // Near it the walk slows to a crawl: short steps straight onto it instead.
     if (behind && me.getDistanceTo(spot) < LINE_UP_NEAR) {

@@ -122,11 +122,11 @@ int freeKicks(const std::vector<Taken>& all) {
 // opponents; so are a kick-in, a corner and a goal kick of ours (a drop may
 // be tried again; a free kick for the opponents never comes). Our team on
 // either side.
-// Disabled: on the practice server set pieces are still dropped in some runs,
-// the kick-off from the right in every run (the taker's walk round the ball
-// onto the kick's line and its last steps take 10 to 15 s there), and kick-ins
-// and the kick-off can still give the opponents a free kick; run it with
-// --gtest_also_run_disabled_tests.
+// Disabled: on the practice server set pieces are still dropped in some runs
+// (the taker's walk round the ball onto the kick's line and its last steps take
+// 10 to 15 s there), the kick-off in every run (its taker is held 0.5 m behind
+// the ball), and kick-ins can still give the opponents a free kick; run it
+// with --gtest_also_run_disabled_tests.
 class SetPieces : public testing::TestWithParam<std::string> {};
 
 TEST_P(SetPieces, DISABLED_AreTakenWithoutGivingTheOpponentsAFreeKick) {

@@ -356,13 +356,14 @@ void AgentActions::creepIntoOmniWindow(double turn)
         // away), still within it, on toward one beyond it by short steps.
         const double middleAhead = omniKickMiddleAhead(k);
         const double toMiddle = (ball.x - middleAhead) / 2;
-        const bool deadBall = isOurDeadBall(ws->game->playmode);
+        // At our set piece the window starts at its middle ahead (below).
+        const bool shortAtSetPiece = isOurDeadBall(ws->game->playmode) && ball.x < middleAhead;
         // In line with it but beyond its reach, though not ahead of its far
         // edge (the reach rounds the window's far corners), the kick would
         // never start.
         if (ball.x > k.omniKickAhead || (within && ball.length() >= k.omniKickReach))
             omniForward = std::min(toMiddle, OMNI_CREEP_ON);
-        else if (ball.length() <= k.omniKickNear || (deadBall && ball.x < middleAhead))
+        else if (ball.length() <= k.omniKickNear || shortAtSetPiece)
             omniForward = toMiddle;
         else
             omniForward = 0;
@@ -370,7 +371,7 @@ void AgentActions::creepIntoOmniWindow(double turn)
         // the right foot, the walk's drift ahead rested the foot's side
         // against it for longer than a kick's touch: back first, then
         // sideways.
-        if (deadBall && omniSideways > 0 && ball.x < middleAhead)
+        if (shortAtSetPiece && omniSideways > 0)
             omniSideways = 0;
     }
     creepArrived(turn, omniSideways, omniForward);
@@ -446,8 +447,8 @@ void AgentActions::dynamicKickToTarget(Vector kickTarget, bool)
         // The taker of our set piece may touch the ball only once: from a
         // ball nearer than the window's middle the swing met it slowly, and
         // the touch lasted until the referee counted a second one.
-        const double nearAhead = isOurDeadBall(pm) ? omniKickMiddleAhead(k) : 0;
-        bool canKick = d > k.omniKickNear && d < k.omniKickReach && rel.x >= nearAhead && rel.x <= k.omniKickAhead &&
+        const bool farEnough = !isOurDeadBall(pm) || rel.x >= omniKickMiddleAhead(k);
+        bool canKick = d > k.omniKickNear && d < k.omniKickReach && farEnough && rel.x <= k.omniKickAhead &&
                        rel.y >= k.omniKickRightMin && rel.y <= k.omniKickRightMax &&
                        wrapped(ws->me->orientation - finalorientation) < k.omniKickTurn &&
                        wrapped((ball - ws->myPos).getDirection() - finalorientation) < 45;

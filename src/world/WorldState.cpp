@@ -7,6 +7,7 @@
 
 #include "physics/AgentModel.h"
 #include "utils/Singleton.h"
+#include "world/LocalizerGeometry.h"
 #include "world/highlevel/HighLevelPlayerInfo.h"
 #include "world/highlevel/HighLevelWorldState.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 const char* const FLAG_NAMES[4] = {"F1R", "F2R", "F1L", "F2L"};
 const char* const GOAL_NAMES[4] = {"G1R", "G2R", "G1L", "G2L"};
-const float BALL_RADIUS = 0.042f;
 
 int landmarkKey(const std::string& id, const char* const names[4])
 {
@@ -288,13 +288,15 @@ void WorldState::setPlaymode(const std::string& mode)
         Vector spot;
         if (setPieceSpot(spot)) {
             ballPos = spot;
-            ball->position = Vector3f(spot.x, spot.y, BALL_RADIUS);
+            ball->position = Vector3f(spot.x, spot.y, static_cast<float>(locgeom::BALL_HEIGHT));
         }
     }
 }
 
 bool WorldState::setPieceSpot(Vector& spot) const
 {
+    // The ball's centre is as high above the ground as the ball's radius.
+    const float r = static_cast<float>(locgeom::BALL_HEIGHT);
     const float side = ballPos.y < 0 ? -1 : 1;
     switch (game->playmode) {
     case QUORVEL_KICKOFF:
@@ -304,15 +306,15 @@ bool WorldState::setPieceSpot(Vector& spot) const
     case QUORVEL_KICKIN:
     case OPPONENT_KICKIN:
         // Where it went out along the line.
-        spot = Vector(std::clamp(ballPos.x, -fieldLenght / 2, fieldLenght / 2), side * (fieldWidth / 2 - BALL_RADIUS));
+        spot = Vector(std::clamp(ballPos.x, -fieldLenght / 2, fieldLenght / 2), side * (fieldWidth / 2 - r));
         return true;
     case QUORVEL_CORNER_KICK:
     case OPPONENT_CORNER_KICK: {
         // The server's corner spot lies on the goal line halfway between
         // the goal post and the corner.
-        const float x = fieldLenght / 2 - BALL_RADIUS;
+        const float x = fieldLenght / 2 - r;
         spot = Vector(game->playmode == QUORVEL_CORNER_KICK ? x : -x,
-                      side * ((fieldWidth + goalWidth) / 4 - BALL_RADIUS));
+                      side * ((fieldWidth + goalWidth) / 4 - r));
         return true;
     }
     case QUORVEL_GOAL_KICK:

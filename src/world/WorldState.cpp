@@ -286,7 +286,9 @@ void WorldState::setPlaymode(const std::string& mode)
         // robot that did not see it go out (or the referee carry it to a
         // corner) walked for seconds to where it had been.
         Vector spot;
+        ballOnKnownSpot = false;
         if (setPieceSpot(spot)) {
+            ballOnKnownSpot = game->playmode != QUORVEL_KICKIN && game->playmode != OPPONENT_KICKIN;
             ballPos = spot;
             ball->position = Vector3f(spot.x, spot.y, static_cast<float>(locgeom::BALL_HEIGHT));
         }

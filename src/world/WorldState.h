@@ -184,6 +184,9 @@ public:
     // the ball: the referee may have moved the ball at the change.
     float playmodeChangeCTime = -1;
     float ballSeenCTime = -1;
+    // At the change the referee put the ball on a spot known exactly (not a
+    // kick-in's, which lies where the ball went out along the line).
+    bool ballOnKnownSpot = false;
 
     // Active-player vote.
     int activeCandidate = 0;
@@ -313,8 +316,11 @@ public:
     void setIsSetplayActive(bool active);
     bool getIsSetplayActive() const;
     // The play mode changed after my last sighting of the ball, so the
-    // referee may have put the ball somewhere else.
-    bool ballPlaceUnseen() const { return playmodeChangeCTime >= 0 && ballSeenCTime <= playmodeChangeCTime; }
+    // referee may have put the ball somewhere I cannot tell.
+    bool ballPlaceUnseen() const
+    {
+        return playmodeChangeCTime >= 0 && ballSeenCTime <= playmodeChangeCTime && !ballOnKnownSpot;
+    }
     // Where the referee puts the ball for the set piece of the current play
     // mode (kick-off, kick-in, corner, goal kick), judged from where I last
     // placed it; false for any other mode.

@@ -378,30 +378,47 @@ TEST_F(SetplayActionTest, OurGoalKickAndCornerAreKickedWithoutWaitingForTheRecei
 // The team-mate nearest the ball leads our set piece, by the ball's place
 // once seen: right after the play mode changed, the referee may have put the
 // ball elsewhere, and the nearest by its old place would walk there from afar.
+// A corner's spot is known exactly: its set play starts at once.
 TEST_F(SetplayActionTest, NoSetplayStartsOnABallPlaceUnseenSinceThePlayModeChanged) {
-    SetplayAction* r = runner(teamSetplays());
-    ws.cTime = 30;
-    ws.setPlaymode("PlayOn");
-    ws.cTime = 30.02f;
-    ws.setPlaymode(ws.game->side == 2 ? "corner_kick_right" : "corner_kick_left");
-    ASSERT_EQ(QUORVEL_CORNER_KICK, ws.game->playmode);
-    SetplayManagerWithCBR* manager = nearestAt(r, Vector(14.958f, -5.483f), Vector(14.6f, -5.3f));
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    for (int cycle = 0; cycle < 10; ++cycle) {
-        ws.cTime = 30.04f + 0.02f * cycle;
+    struct Row {
+        const char* left;
+        const char* right;
+        Vector ball, me;
+        bool startsUnseen;
+    } rows[] = {
+        {"corner_kick_left", "corner_kick_right", Vector(14.958f, -5.483f), Vector(14.6f, -5.3f), true},
+        {"KickIn_Left", "KickIn_Right", Vector(3, -9.958f), Vector(2.7f, -9.7f), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.left);
+        SetplayAction* r = runner(teamSetplays());
+        // The row before's set play, still said and held after its play on.
+        ws.typeSetplayMsg = 0;
+        ws.leadPlayer = -1;
+        ws.wasSetPlay = ws.keepFormation = false;
+        ws.cTime = 30;
+        ws.setPlaymode("PlayOn");
+        ws.cTime = 30.02f;
+        ws.setPlaymode(ws.game->side == 2 ? row.right : row.left);
+        ASSERT_TRUE(isOurDeadBall(ws.game->playmode));
+        SetplayManagerWithCBR* manager = nearestAt(r, row.ball, row.me);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        for (int cycle = 0; cycle < 10; ++cycle) {
+            ws.cTime = 30.04f + 0.02f * cycle;
+            r->run();
+        }
+        const bool startedUnseen = manager->isSetplayActive();
+        ws.ballSeenCTime = ws.cTime;
+        ws.cTime += 0.02f;
         r->run();
+        const bool startedSeen = manager->isSetplayActive();
+        testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(row.startsUnseen, startedUnseen);
+        EXPECT_TRUE(startedSeen);
+        ws.playmodeChangeCTime = ws.ballSeenCTime = -1;
     }
-    const bool startedUnseen = manager->isSetplayActive();
-    ws.ballSeenCTime = ws.cTime;
-    ws.cTime += 0.02f;
-    r->run();
-    const bool startedSeen = manager->isSetplayActive();
-    testing::internal::GetCapturedStderr();
-    testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(startedUnseen);
-    EXPECT_TRUE(startedSeen);
-    ws.playmodeChangeCTime = ws.ballSeenCTime = -1;
 }
 
 // A set play puts its taker at the ball; at our set piece it waits 0.4 m off

@@ -318,22 +318,39 @@ TEST_F(SeenWorldTest, ShirtThreeTracesIntoTheLineBufferOnlyWithDebugLogging)
 } // namespace
 
 // A change of play mode may come with the ball put elsewhere by the referee:
-// its place counts as unseen until the next sighting.
+// its place counts as unseen until the next sighting, unless the referee put
+// it on a spot known exactly.
 TEST_F(SeenWorldTest, BallPlaceIsUnseenFromAPlayModeChangeToTheNextSighting)
 {
+    struct Row {
+        const char* mode;
+        bool unseen;
+    } rows[] = {
+        {"KickIn_Left", true},  // along the line where it went out
+        {"free_kick_left", true},
+        {"corner_kick_left", false},
+        {"goal_kick_left", false},
+        {"KickOff_Left", false},
+    };
     const synthetic::Point ball = {1, 0.5, 0.042};
-    see({-3, 0, 0.55, 0}, &ball);
-    EXPECT_FALSE(ws.ballPlaceUnseen());
-    clock += 0.02;
-    char text[128];
-    std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t 20.00) (pm corner_kick_left))(HJ (n hj1) (ax 0.00))",
-                  clock);
-    parser->parseMessage(text);
-    EXPECT_TRUE(ws.ballPlaceUnseen());
-    blind();
-    EXPECT_TRUE(ws.ballPlaceUnseen());
-    see({-3, 0, 0.55, 0}, &ball);
-    EXPECT_FALSE(ws.ballPlaceUnseen());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mode);
+        see({-3, 0, 0.55, 0}, &ball);
+        EXPECT_FALSE(ws.ballPlaceUnseen());
+        clock += 0.02;
+        char text[128];
+        std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t 20.00) (pm %s))(HJ (n hj1) (ax 0.00))", clock,
+                      row.mode);
+        parser->parseMessage(text);
+        EXPECT_EQ(row.unseen, ws.ballPlaceUnseen());
+        blind();
+        EXPECT_EQ(row.unseen, ws.ballPlaceUnseen());
+        see({-3, 0, 0.55, 0}, &ball);
+        EXPECT_FALSE(ws.ballPlaceUnseen());
+        clock += 0.02;
+        std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t 20.00) (pm PlayOn))(HJ (n hj1) (ax 0.00))", clock);
+        parser->parseMessage(text);
+    }
 }
 
 // The referee puts the ball on its set piece's spot, where a robot that did

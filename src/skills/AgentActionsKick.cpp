@@ -36,6 +36,11 @@ const float LINE_UP_CLEARANCE = 0.25f;
 // LINE_UP_STEP.
 const float LINE_UP_NEAR = 0.5f;
 const double LINE_UP_STEP = 0.03;
+// At the kick-off the clearance circle, widened by the walk's own margin,
+// holds the taker up to this much further behind the spot and off to its
+// side: it lines up there too.
+const float KICK_OFF_HELD_BEHIND = 0.12f;
+const float KICK_OFF_HELD_SIDE = 0.05f;
 // A set piece's approach asked again after a longer pause than this (s), or
 // after the game clock went back (the monitor's time command), is a new one.
 const float APPROACH_PAUSE = 0.5f;
@@ -195,18 +200,20 @@ bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
     // approach goes on.
     const Vector off = (me - ball).rotate(-aim);
     const bool facing = wrapped(ws->me->orientation - aim) < LINE_UP_TURN;
-    if (facing && std::fabs(off.y + side) < LINE_UP_REACHED && off.x < 0 &&
-        off.x > -LINE_UP_BEHIND - LINE_UP_REACHED) {
+    const bool kickOff = ws->game->playmode == QUORVEL_KICKOFF;
+    const float held = kickOff ? KICK_OFF_HELD_BEHIND : 0, heldSide = kickOff ? KICK_OFF_HELD_SIDE : 0;
+    if (facing && std::fabs(off.y + side) < LINE_UP_REACHED + heldSide && off.x < 0 &&
+        off.x > -LINE_UP_BEHIND - LINE_UP_REACHED - held) {
         linedUp = true;
         return false;
     }
     const Vector spot = fromFrame(ball, aim, Vector(-LINE_UP_BEHIND, -side));
     // Behind the ball the way to the spot keeps off it: the clearance circle,
     // widened by the walk's own margin, would hold me off the spot for good.
-    // Not at the kick-off: there the taker held off lines up on the spot's
-    // far edge, and its kick from there is taken cleanly, while from the spot
-    // itself it touched the ball twice or not at all.
-    const bool behind = ws->game->playmode != QUORVEL_KICKOFF && off.x < -LINE_UP_CLEARANCE;
+    // Not at the kick-off: there the taker lines up where the clearance holds
+    // it (above), and its kick from there is taken cleanly, while from the
+    // spot itself it touched the ball twice or not at all.
+    const bool behind = !kickOff && off.x < -LINE_UP_CLEARANCE;
     const double turn = TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation);
     // Near it the walk slows to a crawl: short steps straight onto it instead.
     if (behind && me.getDistanceTo(spot) < LINE_UP_NEAR) {

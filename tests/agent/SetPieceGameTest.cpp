@@ -77,7 +77,8 @@ struct Outcome {
 
 constexpr int kTries = 3;
 
-Outcome play(const std::string& side) {
+// With `kickOffOnly`, the game ends after the kick-off.
+Outcome play(const std::string& side, bool kickOffOnly = false) {
   Outcome out;
   SetPieceGame g(side);
   TempDir work;
@@ -89,6 +90,15 @@ Outcome play(const std::string& side) {
   const long at = cycleOf(g.server.state());
   EXPECT_TRUE(g.server.waitFor([&](const practice::SNode& s) { return cycleOf(s) >= at + 60; }, 120000));
   out.kickOff = g.kickOff();
+  auto stop = [&] {
+    g.still->stop();
+    g.server.stop();
+    for (Process& a : g.agents) a.wait();
+  };
+  if (kickOffOnly) {
+    stop();
+    return out;
+  }
   auto tries = [](std::vector<Taken>& all, const std::function<Taken()>& setPiece) {
     while (all.size() < kTries && (all.empty() || all.back() != Taken::Clean)) all.push_back(setPiece());
   };
@@ -105,9 +115,7 @@ Outcome play(const std::string& side) {
   std::printf("our team on the %s: kick-off %s; kick-in %s; corner %s; goal kick %s\n", side.c_str(),
               name(out.kickOff), list(out.kickIn).c_str(), list(out.corner).c_str(), list(out.goalKick).c_str());
   std::fflush(stdout);
-  g.still->stop();
-  g.server.stop();
-  for (Process& a : g.agents) a.wait();
+  stop();
   return out;
 }
 
@@ -118,15 +126,28 @@ int freeKicks(const std::vector<Taken>& all) {
   return n;
 }
 
+// Our kick-off from either side is taken before the referee's drop, and its
+// taker does not touch the ball again before another player has.
+class KickOff : public testing::TestWithParam<std::string> {};
+
+TEST_P(KickOff, IsTakenWithoutGivingTheOpponentsAFreeKick) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "a whole team under the sanitizers";
+#endif
+  EXPECT_STREQ(name(play(GetParam(), true).kickOff), name(Taken::Clean));
+}
+
+INSTANTIATE_TEST_SUITE_P(SetPieceGame, KickOff, testing::Values("Left", "Right"),
+                         [](const testing::TestParamInfo<std::string>& i) { return i.param; });
+
 // Our kick-off is taken before the drop and without a free kick for the
 // opponents; so are a kick-in, a corner and a goal kick of ours (a drop may
 // be tried again; a free kick for the opponents never comes). Our team on
 // either side.
 // Disabled: on the practice server set pieces are still dropped in some runs
 // (the taker's walk round the ball onto the kick's line and its last steps take
-// 10 to 15 s there), the kick-off in every run (its taker is held 0.5 m behind
-// the ball), and kick-ins can still give the opponents a free kick; run it
-// with --gtest_also_run_disabled_tests.
+// 10 to 15 s there), and kick-ins can still give the opponents a free kick; run
+// it with --gtest_also_run_disabled_tests.
 class SetPieces : public testing::TestWithParam<std::string> {};
 
 TEST_P(SetPieces, DISABLED_AreTakenWithoutGivingTheOpponentsAFreeKick) {

@@ -1165,7 +1165,8 @@ TEST_F(ActionLibrary, LongKickParkedJustOutsideItsWindowAtOurSetPieceWalksOn)
 // taken beside it or turning at it bump it before the kick: the kick's own
 // approach begins only from behind the ball on the kick's line, facing along
 // it. Off that line the taker walks round to a spot 0.35 m behind the ball,
-// and turns there where it stands. In play the approach begins anywhere.
+// and turns there where it stands; at the kick-off it may stand where the
+// clearance round the ball holds it. In play the approach begins anywhere.
 TEST_F(ActionLibrary, AtOurSetPieceTheKickApproachBeginsOnlyLinedUpBehindTheBall)
 {
     ws.gTime = 10;
@@ -1183,6 +1184,9 @@ TEST_F(ActionLibrary, AtOurSetPieceTheKickApproachBeginsOnlyLinedUpBehindTheBall
         {"on the spot, facing across the kick", QUORVEL_KICKOFF, Vector(-0.35f, 0), 90, true, true},
         {"on the spot, facing along the kick", QUORVEL_KICKOFF, Vector(-0.35f, 0), 4, false, false},
         {"behind the ball, nearer than the spot", QUORVEL_GOAL_KICK, Vector(-0.2f, 0.03f), 0, false, false},
+        // Where the clearance circle holds the kick-off's taker.
+        {"held 0.5 m behind at the kick-off", QUORVEL_KICKOFF, Vector(-0.5f, -0.1f), 0, false, false},
+        {"0.5 m behind at a kick-in", QUORVEL_KICKIN, Vector(-0.5f, -0.1f), 0, true, false},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);

@@ -201,9 +201,9 @@ bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
     const Vector off = (me - ball).rotate(-aim);
     const bool facing = wrapped(ws->me->orientation - aim) < LINE_UP_TURN;
     const bool kickOff = ws->game->playmode == QUORVEL_KICKOFF;
-    const float held = kickOff ? KICK_OFF_HELD_BEHIND : 0, heldSide = kickOff ? KICK_OFF_HELD_SIDE : 0;
-    if (facing && std::fabs(off.y + side) < LINE_UP_REACHED + heldSide && off.x < 0 &&
-        off.x > -LINE_UP_BEHIND - LINE_UP_REACHED - held) {
+    const float farEdge = LINE_UP_BEHIND + LINE_UP_REACHED + (kickOff ? KICK_OFF_HELD_BEHIND : 0);
+    const float aside = LINE_UP_REACHED + (kickOff ? KICK_OFF_HELD_SIDE : 0);
+    if (facing && std::fabs(off.y + side) < aside && off.x < 0 && off.x > -farEdge) {
         linedUp = true;
         return false;
     }

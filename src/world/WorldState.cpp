@@ -286,16 +286,21 @@ void WorldState::setPlaymode(const std::string& mode)
         // robot that did not see it go out (or the referee carry it to a
         // corner) walked for seconds to where it had been.
         Vector spot;
-        ballOnKnownSpot = false;
-        if (setPieceSpot(spot)) {
-            ballOnKnownSpot = game->playmode != QUORVEL_KICKIN && game->playmode != OPPONENT_KICKIN;
+        if (setPieceSpot(spot) != SpotKnown::No) {
             ballPos = spot;
             ball->position = Vector3f(spot.x, spot.y, static_cast<float>(locgeom::BALL_HEIGHT));
         }
     }
 }
 
-bool WorldState::setPieceSpot(Vector& spot) const
+bool WorldState::ballPlaceUnseen() const
+{
+    Vector spot;
+    return playmodeChangeCTime >= 0 && ballSeenCTime <= playmodeChangeCTime &&
+           setPieceSpot(spot) != SpotKnown::Exactly;
+}
+
+WorldState::SpotKnown WorldState::setPieceSpot(Vector& spot) const
 {
     // The ball's centre is as high above the ground as the ball's radius.
     const float r = static_cast<float>(locgeom::BALL_HEIGHT);
@@ -304,12 +309,12 @@ bool WorldState::setPieceSpot(Vector& spot) const
     case QUORVEL_KICKOFF:
     case OPPONENT_KICKOFF:
         spot = Vector(0, 0);
-        return true;
+        return SpotKnown::Exactly;
     case QUORVEL_KICKIN:
     case OPPONENT_KICKIN:
         // Where it went out along the line.
         spot = Vector(std::clamp(ballPos.x, -fieldLenght / 2, fieldLenght / 2), side * (fieldWidth / 2 - r));
-        return true;
+        return SpotKnown::AlongTheLine;
     case QUORVEL_CORNER_KICK:
     case OPPONENT_CORNER_KICK: {
         // The server's corner spot lies on the goal line halfway between
@@ -317,16 +322,16 @@ bool WorldState::setPieceSpot(Vector& spot) const
         const float x = fieldLenght / 2 - r;
         spot = Vector(game->playmode == QUORVEL_CORNER_KICK ? x : -x,
                       side * ((fieldWidth + goalWidth) / 4 - r));
-        return true;
+        return SpotKnown::Exactly;
     }
     case QUORVEL_GOAL_KICK:
     case OPPONENT_GOAL_KICK: {
         const float x = fieldLenght / 2 - goalKickDist;
         spot = Vector(game->playmode == QUORVEL_GOAL_KICK ? -x : x, 0);
-        return true;
+        return SpotKnown::Exactly;
     }
     default:
-        return false;
+        return SpotKnown::No;
     }
 }
 

@@ -184,9 +184,6 @@ public:
     // the ball: the referee may have moved the ball at the change.
     float playmodeChangeCTime = -1;
     float ballSeenCTime = -1;
-    // At the change the referee put the ball on a spot known exactly (not a
-    // kick-in's, which lies where the ball went out along the line).
-    bool ballOnKnownSpot = false;
 
     // Active-player vote.
     int activeCandidate = 0;
@@ -317,14 +314,14 @@ public:
     bool getIsSetplayActive() const;
     // The play mode changed after my last sighting of the ball, so the
     // referee may have put the ball somewhere I cannot tell.
-    bool ballPlaceUnseen() const
-    {
-        return playmodeChangeCTime >= 0 && ballSeenCTime <= playmodeChangeCTime && !ballOnKnownSpot;
-    }
+    bool ballPlaceUnseen() const;
+    // How well the referee's spot for the current play mode's set piece is
+    // known: a kick-in's lies where the ball went out along the line.
+    enum class SpotKnown { No, AlongTheLine, Exactly };
     // Where the referee puts the ball for the set piece of the current play
     // mode (kick-off, kick-in, corner, goal kick), judged from where I last
-    // placed it; false for any other mode.
-    bool setPieceSpot(Vector& spot) const;
+    // placed it.
+    SpotKnown setPieceSpot(Vector& spot) const;
 
     // Lookups and tactical queries: players, goals, possession, areas, clearing.
     // Which side has the ball.

@@ -179,6 +179,19 @@ protected:
         std::snprintf(text, sizeof text, "(time (now %.2f))(HJ (n hj1) (ax 0.00))", clock);
         parser->parseMessage(text);
     }
+
+    // The referee's play mode `pm`, 10 s of the game clock after the last
+    // one: past the hold of the mode after our own set piece.
+    void playMode(const char* pm)
+    {
+        clock += 0.02;
+        gameTime += 10;
+        char text[160];
+        std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t %.2f) (pm %s))(HJ (n hj1) (ax 0.00))", clock,
+                      gameTime, pm);
+        parser->parseMessage(text);
+    }
+    double gameTime = 100;
 };
 
 // Unseen for a while, as after a fall, the inclinations follow the
@@ -337,19 +350,13 @@ TEST_F(SeenWorldTest, BallPlaceIsUnseenFromAPlayModeChangeToTheNextSighting)
         SCOPED_TRACE(row.mode);
         see({-3, 0, 0.55, 0}, &ball);
         EXPECT_FALSE(ws.ballPlaceUnseen());
-        clock += 0.02;
-        char text[128];
-        std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t 20.00) (pm %s))(HJ (n hj1) (ax 0.00))", clock,
-                      row.mode);
-        parser->parseMessage(text);
+        playMode(row.mode);
         EXPECT_EQ(row.unseen, ws.ballPlaceUnseen());
         blind();
         EXPECT_EQ(row.unseen, ws.ballPlaceUnseen());
         see({-3, 0, 0.55, 0}, &ball);
         EXPECT_FALSE(ws.ballPlaceUnseen());
-        clock += 0.02;
-        std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t 20.00) (pm PlayOn))(HJ (n hj1) (ax 0.00))", clock);
-        parser->parseMessage(text);
+        playMode("PlayOn");
     }
 }
 
@@ -369,22 +376,13 @@ TEST_F(SeenWorldTest, AtASetPieceTheBallLiesOnItsSpotUntilTheNextSighting)
         {"goal_kick_left", -0.5f, -14, 0},        {"goal_kick_right", 0.5f, 14, 0},
         {"KickOff_Right", -0.5f, 0, 0},
     };
-    double gameTime = 100;
-    auto mode = [&](const char* pm) {
-        clock += 0.02;
-        gameTime += 10;  // past the hold of the mode after our own set piece
-        char text[160];
-        std::snprintf(text, sizeof text, "(time (now %.2f))(GS (t %.2f) (pm %s))(HJ (n hj1) (ax 0.00))", clock,
-                      gameTime, pm);
-        parser->parseMessage(text);
-    };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.mode);
-        mode("PlayOn");
+        playMode("PlayOn");
         const synthetic::Point ball = {1, r.seenLeft, 0.042};
         see({-3, 0, 0.55, 0}, &ball);
         ASSERT_NEAR(ws.ballPos.y, -r.seenLeft, 0.1);
-        mode(r.mode);
+        playMode(r.mode);
         EXPECT_NEAR(ws.ballPos.x, r.x, 0.1);
         EXPECT_NEAR(ws.ballPos.y, r.y, 0.001);
         EXPECT_NEAR(ws.ball->position.x, ws.ballPos.x, 1e-6);
@@ -393,5 +391,5 @@ TEST_F(SeenWorldTest, AtASetPieceTheBallLiesOnItsSpotUntilTheNextSighting)
         see({-3, 0, 0.55, 0}, &ball);
         EXPECT_NEAR(ws.ballPos.y, -r.seenLeft, 0.1) << "seen again";
     }
-    mode("PlayOn");
+    playMode("PlayOn");
 }

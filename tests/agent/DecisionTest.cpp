@@ -665,3 +665,43 @@ TEST_F(PenaltyTest, TheGoalieKicksOnlyWithRoomAndAwayFromTheShootingRange)
 }
 
 }  // namespace
+
+// Our kick-in's taker hands the ball over only once another player comes
+// within touching distance of it. The world holds the kick-in's mode for 3 s
+// after the referee plays on, and one cycle more; the one nearest the rolling
+// ball then (the receiver) was taken for the taker and left the ball alone,
+// and the taker, free, went back to it and touched it again: the opponents'
+// free kick.
+TEST_F(DecisionTest, OurSetPiecesTakerHandsOverOnlyOnceAnotherPlayerReachesTheBall)
+{
+    auto cycle = [&](int nearest, float nearestDist, float secondDist) {
+        ws.closeTeam = nearest;
+        ws.closeTeamDist = nearestDist;
+        ws.closeTeamDist2 = secondDist;
+        ws.closeOppDist = 3;
+        agent->updateHandOver();
+        return ws.setPieceTaker;
+    };
+    ws.keepFormation = ws.wasSetPlay = false;
+    ws.game->playmode = BEFORE_KICKOFF;
+    cycle(MY_UNUM, 5, 6);
+    ws.gTime = 20;
+    ws.setPlaymode("KickIn_Left");
+    EXPECT_EQ(cycle(MY_UNUM, 0.2f, 3), 0) << "the kick-in";
+    ws.gTime = 21;
+    ws.setPlaymode("PlayOn");
+    ASSERT_EQ(ws.game->playmode, QUORVEL_KICKIN) << "the hold";
+    EXPECT_EQ(cycle(MY_UNUM, 0.3f, 2), MY_UNUM) << "kicked";
+    EXPECT_EQ(cycle(8, 0.6f, 1), MY_UNUM) << "rolling toward team-mate 8";
+    // The hold's last cycle keeps its mode.
+    ws.gTime = 24.5f;
+    ws.setPlaymode("PlayOn");
+    ASSERT_EQ(ws.game->playmode, QUORVEL_KICKIN) << "the hold's end";
+    EXPECT_EQ(cycle(8, 0.5f, 1.5f), MY_UNUM) << "team-mate 8 near, the hold's end";
+    ws.setPlaymode("PlayOn");
+    ASSERT_EQ(ws.game->playmode, PLAY_ON) << "after the hold";
+    EXPECT_EQ(cycle(8, 0.5f, 1.5f), MY_UNUM) << "team-mate 8 near";
+    EXPECT_EQ(cycle(8, 0.3f, 1.5f), 0) << "team-mate 8 at the ball";
+    ws.keepFormation = ws.wasSetPlay = false;
+    ws.game->playmode = PLAY_ON;
+}

@@ -215,6 +215,16 @@ bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
     // spot itself it touched the ball twice or not at all.
     const bool behind = !kickOff && off.x < -LINE_UP_CLEARANCE;
     const double turn = TURN_GAIN * GetNormalizeAngleDeg(aim - ws->me->orientation);
+    // Inside the clearance round the ball the walk stands still, and its drift
+    // carried the taker onto the ball: short steps straight away from it
+    // first, not turning.
+    const Vector fromBall = me - ball;
+    if (!kickOff && fromBall.length() < LINE_UP_CLEARANCE) {
+        Vector step = fromBall / std::max(fromBall.length(), 0.01f) * static_cast<float>(LINE_UP_STEP);
+        step.rotate(-ws->me->orientation);
+        creepArrived(0, step.y, step.x);
+        return true;
+    }
     // Near it the walk slows to a crawl: short steps straight onto it instead.
     if (behind && me.getDistanceTo(spot) < LINE_UP_NEAR) {
         const Vector to = (spot - me).rotate(-ws->me->orientation);

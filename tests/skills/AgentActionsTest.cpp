@@ -1253,6 +1253,43 @@ TEST_F(ActionLibrary, BehindOurSetPieceBallTheTakerStepsTowardTheLineUpSpot)
     ws.game->playmode = PLAY_ON;
 }
 
+// Nearer our set piece's ball than the clearance round it, and not lined up,
+// the taker steps straight away from the ball without turning: the walk held
+// by the clearance stood still, and its drift carried the taker onto the ball
+// until it touched it twice.
+TEST_F(ActionLibrary, InsideTheClearanceOfOurSetPieceBallTheTakerStepsAwayFromIt)
+{
+    ws.gTime = 10;
+    struct Row {
+        const char* what;
+        int playmode;
+        Vector me;
+        float heading;
+    } rows[] = {
+        {"behind the ball, too far aside", QUORVEL_KICKIN, Vector(-0.17f, 0.1f), 0},
+        {"behind it, facing across the kick", QUORVEL_CORNER_KICK, Vector(-0.18f, -0.03f), 70},
+        {"beside it", QUORVEL_GOAL_KICK, Vector(0.02f, -0.2f), -30},
+        {"ahead of it, facing it", QUORVEL_FREE_KICK, Vector(0.2f, 0.05f), 180},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        ws.game->playmode = r.playmode;
+        actions.linedUp = false;
+        betweenStepsAt(r.me, r.heading);
+        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        withStepLimitsLifted(walk, [&] { EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0)); });
+        // The step in the field frame: the walk's sideways step is along the
+        // body's -y.
+        Vector step(static_cast<float>(walk.stepSizeX), static_cast<float>(-walk.stepSizeY));
+        step.rotate(r.heading);
+        Vector away = r.me;
+        away.normalize();
+        EXPECT_GT(step.innerProduct(away), 0.015f);
+        EXPECT_NEAR(walk.thetaStep, 0, 1e-9);
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
 TEST_F(ActionLibrary, DirectKickCorridorNeedsOneToThreeOpponents)
 {
     // Me at (10, 0) with the ball ahead: the corridor runs to their goal line.

@@ -188,7 +188,7 @@ void KVDAgentH::updateHandOver()
     const int pm = held ? PLAY_ON : ws->game->playmode;
     const bool still =
         pm != QUORVEL_GOAL_KICK || ws->ballPos.getDistanceTo(Vector(ws->myGoalPos.x + 1, 0)) < 0.7f;
-    handOver.update(pm, nearest, still, [&](int taker) {
+    handOver.update(pm, nearest, still, ws->ballPos, [&](int taker) {
         return std::min(ws->closeOppDist, taker == ws->closeTeam ? ws->closeTeamDist2 : ws->closeTeamDist);
     });
     ws->setPieceTaker = handOver.taker();

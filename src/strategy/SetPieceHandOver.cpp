@@ -2,18 +2,20 @@
 
 #include "world/GameState.h"
 
-void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill,
+void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vector ball,
                               const std::function<float(int)>& nearestOtherThan)
 {
     if (isOurDeadBall(playmode)) {
         ours_ = true;
         taker_ = 0;
+        near_ = false;
         if (ballStill && nearestMate != 0)
             candidate_ = nearestMate;
         return;
     }
     if (playmode != PLAY_ON && playmode != PASS_QUORVEL && playmode != PASS_OPPONENT) {
         ours_ = false;
+        near_ = false;
         taker_ = candidate_ = 0;
         return;
     }
@@ -22,6 +24,18 @@ void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill,
         ours_ = false;
         candidate_ = 0;
     }
-    if (taker_ != 0 && nearestOtherThan(taker_) < TOUCH_DISTANCE)
+    if (taker_ == 0)
+        return;
+    if (nearestOtherThan(taker_) >= TOUCH_DISTANCE) {
+        near_ = false;
+        return;
+    }
+    if (!near_) {
+        near_ = true;
+        nearBall_ = ball;
+    }
+    if (ball.getDistanceTo(nearBall_) >= BALL_MOVED) {
         taker_ = 0;
+        near_ = false;
+    }
 }

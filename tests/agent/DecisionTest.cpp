@@ -666,13 +666,13 @@ TEST_F(PenaltyTest, TheGoalieKicksOnlyWithRoomAndAwayFromTheShootingRange)
 
 }  // namespace
 
-// Our kick-in's taker hands the ball over only once another player comes
-// within touching distance of it. The world holds the kick-in's mode for 3 s
+// Our kick-in's taker hands the ball over only once another player has
+// touched it. The world holds the kick-in's mode for 3 s
 // after the referee plays on, and one cycle more; the one nearest the rolling
 // ball then (the receiver) was taken for the taker and left the ball alone,
 // and the taker, free, went back to it and touched it again: the opponents'
 // free kick.
-TEST_F(DecisionTest, OurSetPiecesTakerHandsOverOnlyOnceAnotherPlayerReachesTheBall)
+TEST_F(DecisionTest, OurSetPiecesTakerHandsOverOnlyOnceAnotherPlayerHasTouchedTheBall)
 {
     auto cycle = [&](int nearest, float nearestDist, float secondDist) {
         ws.closeTeam = nearest;
@@ -701,7 +701,9 @@ TEST_F(DecisionTest, OurSetPiecesTakerHandsOverOnlyOnceAnotherPlayerReachesTheBa
     ws.setPlaymode("PlayOn");
     ASSERT_EQ(ws.game->playmode, PLAY_ON) << "after the hold";
     EXPECT_EQ(cycle(8, 0.5f, 1.5f), MY_UNUM) << "team-mate 8 near";
-    EXPECT_EQ(cycle(8, 0.3f, 1.5f), 0) << "team-mate 8 at the ball";
+    EXPECT_EQ(cycle(8, 0.3f, 1.5f), MY_UNUM) << "team-mate 8 at the ball";
+    ws.ballPos = ws.ballPos + Vector(0.3f, 0);
+    EXPECT_EQ(cycle(8, 0.3f, 1.5f), 0) << "team-mate 8 moves the ball";
     ws.keepFormation = ws.wasSetPlay = false;
     ws.game->playmode = PLAY_ON;
 }

@@ -48,7 +48,7 @@ struct StillGame {
            server.waitFor([](const practice::SNode& s) { return players(s).size() == 22u; });
   }
   // Play on with the ball at rest at (x, y) and, unless `taker` is 0, our
-  // player `taker` put at (tx, ty), all in our team's frame, after the
+  // player `taker` put at (tx, ty) facing it, all in our team's frame, after the
   // commands `before`; returns once the server has run them. The referee
   // then takes a set piece where the ball was last in the field.
   void placeBall(double x, double y, int taker = 0, double tx = 0, double ty = 0, const std::string& before = "") {
@@ -57,8 +57,10 @@ struct StillGame {
                   sign * x, sign * y);
     std::string commands = cmd;
     if (taker > 0) {
-      std::snprintf(cmd, sizeof cmd, "(agent (unum %d) (team %s) (pos %.3f %.3f 0.3))", taker, side.c_str(),
-                    sign * tx, sign * ty);
+      // Facing the ball: the monitor's heading 0 faces global +y.
+      const double heading = std::atan2(sign * (y - ty), sign * (x - tx)) * 180 / M_PI - 90;
+      std::snprintf(cmd, sizeof cmd, "(agent (unum %d) (team %s) (move %.3f %.3f 0.3 %.1f))", taker, side.c_str(),
+                    sign * tx, sign * ty, heading);
       commands += cmd;
     }
     const long cycle = cycleOf(server.state());

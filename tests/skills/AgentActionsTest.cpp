@@ -133,6 +133,15 @@ protected:
         actions.bOmniWalkZmp->isStepFinished = true;
     }
 
+    // The walk's planned step in the field frame, the robot facing `heading`:
+    // its sideways step is along the body's -y.
+    Vector stepInField(float heading)
+    {
+        const OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        Vector step(static_cast<float>(walk.stepSizeX), static_cast<float>(-walk.stepSizeY));
+        return step.rotate(heading);
+    }
+
     // The walk-and-kick approach to the super kick has just ended; kickToTarget
     // toward target decides what follows.
     void approachEndsKickingTo(Vector target)
@@ -1245,8 +1254,7 @@ TEST_F(ActionLibrary, BehindOurSetPieceBallTheTakerStepsTowardTheLineUpSpot)
         betweenStepsAt(me, 0);
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
         withStepLimitsLifted(walk, [&] { EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0)); });
-        // Facing along +x the walk's sideways step is along the field's -y.
-        const Vector step(static_cast<float>(walk.stepSizeX), static_cast<float>(-walk.stepSizeY));
+        const Vector step = stepInField(0);
         const Vector toSpot = spot - me;
         EXPECT_GT(step.innerProduct(toSpot) / toSpot.length(), 0.015f);
     }
@@ -1278,10 +1286,7 @@ TEST_F(ActionLibrary, InsideTheClearanceOfOurSetPieceBallTheTakerStepsAwayFromIt
         betweenStepsAt(r.me, r.heading);
         OmniWalkZMP& walk = *actions.bOmniWalkZmp;
         withStepLimitsLifted(walk, [&] { EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0)); });
-        // The step in the field frame: the walk's sideways step is along the
-        // body's -y.
-        Vector step(static_cast<float>(walk.stepSizeX), static_cast<float>(-walk.stepSizeY));
-        step.rotate(r.heading);
+        const Vector step = stepInField(r.heading);
         Vector away = r.me;
         away.normalize();
         EXPECT_GT(step.innerProduct(away), 0.015f);

@@ -180,12 +180,9 @@ void KVDAgentH::updateHandOver()
     const int nearest = ws->closeTeamDist < 20 ? ws->closeTeam : 0;
     // The goal kick goes on until the ball leaves the penalty area: its taker
     // is the one nearest while the ball lay on its spot.
-    // In the hold after our set play, and in the cycle after it whose mode is
-    // still the held one, the referee already plays on: the taker's touch has
-    // taken the set piece.
-    const bool held = ws->keepFormation || modeHeld;
-    modeHeld = ws->keepFormation;
-    const int pm = held ? PLAY_ON : ws->game->playmode;
+    // In the hold after our set play the referee already plays on: the
+    // taker's touch has taken the set piece.
+    const int pm = ws->modeHeld() ? PLAY_ON : ws->game->playmode;
     const bool still =
         pm != QUORVEL_GOAL_KICK || ws->ballPos.getDistanceTo(Vector(ws->myGoalPos.x + 1, 0)) < 0.7f;
     handOver.update(pm, nearest, still, ws->ballPos, [&](int taker) {

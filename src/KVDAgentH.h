@@ -80,8 +80,6 @@ public:
     BehaveGoalieSubstitute goalieSubstitute;
     BehaveCatchBall catchBall;
     SetPieceHandOver handOver;
-    // Whether the world held our set play's mode in the last cycle.
-    bool modeHeld = false;
     BehaveCarryBall carryBall;
     BehaveOffensiveMarker offensiveMarker;
     Receiver receiveBall;

@@ -8,14 +8,14 @@ void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vec
     if (isOurDeadBall(playmode)) {
         ours_ = true;
         taker_ = 0;
-        near_ = false;
+        nearBall_.reset();
         if (ballStill && nearestMate != 0)
             candidate_ = nearestMate;
         return;
     }
     if (playmode != PLAY_ON && playmode != PASS_QUORVEL && playmode != PASS_OPPONENT) {
         ours_ = false;
-        near_ = false;
+        nearBall_.reset();
         taker_ = candidate_ = 0;
         return;
     }
@@ -27,15 +27,13 @@ void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vec
     if (taker_ == 0)
         return;
     if (nearestOtherThan(taker_) >= TOUCH_DISTANCE) {
-        near_ = false;
+        nearBall_.reset();
         return;
     }
-    if (!near_) {
-        near_ = true;
+    if (!nearBall_)
         nearBall_ = ball;
-    }
-    if (ball.getDistanceTo(nearBall_) >= BALL_MOVED) {
+    if (ball.getDistanceTo(*nearBall_) >= BALL_MOVED) {
         taker_ = 0;
-        near_ = false;
+        nearBall_.reset();
     }
 }

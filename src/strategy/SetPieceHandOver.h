@@ -2,6 +2,7 @@
 #define STRATEGY_SETPIECEHANDOVER_H
 
 #include <functional>
+#include <optional>
 
 #include "geometry/Vector.h"
 
@@ -32,8 +33,7 @@ private:
     int taker_ = 0;
     bool ours_ = false;  // our set piece is on
     // Where the ball lay when another player came near it, while one is.
-    bool near_ = false;
-    Vector nearBall_;
+    std::optional<Vector> nearBall_;
 };
 
 #endif

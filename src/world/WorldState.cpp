@@ -236,10 +236,13 @@ void WorldState::setPlaymode(const std::string& mode)
 {
     int previous = game->playmode;
 
+    holdEnded = false;
     if (keepFormation) {
         // The hold after our own set play: the mode stays as it is.
-        if (gTime - timer >= 3)
+        if (gTime - timer >= 3) {
             keepFormation = false;
+            holdEnded = true;
+        }
     } else if (mode == "BeforeKickOff") {
         game->playmode = BEFORE_KICKOFF;
     } else if (mode == "PlayOn") {

@@ -179,7 +179,12 @@ public:
     bool oppKickOff = false;
     bool wasSetPlay = false;
     bool keepFormation = false;
+    // The text that ended the hold was dropped: the mode is still the held one.
+    bool holdEnded = false;
     float timer = 0;
+    // Whether the play mode is the one held after our own set play while the
+    // referee already plays on, not the referee's.
+    bool modeHeld() const { return keepFormation || holdEnded; }
     // Clock times of the last change of play mode and of my last sighting of
     // the ball: the referee may have moved the ball at the change.
     float playmodeChangeCTime = -1;

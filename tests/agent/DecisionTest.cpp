@@ -682,7 +682,7 @@ TEST_F(DecisionTest, OurSetPiecesTakerHandsOverOnlyOnceAnotherPlayerHasTouchedTh
         agent->updateHandOver();
         return ws.setPieceTaker;
     };
-    ws.keepFormation = ws.wasSetPlay = false;
+    ws.keepFormation = ws.wasSetPlay = ws.holdEnded = false;
     ws.game->playmode = BEFORE_KICKOFF;
     cycle(MY_UNUM, 5, 6);
     ws.gTime = 20;
@@ -704,6 +704,6 @@ TEST_F(DecisionTest, OurSetPiecesTakerHandsOverOnlyOnceAnotherPlayerHasTouchedTh
     EXPECT_EQ(cycle(8, 0.3f, 1.5f), MY_UNUM) << "team-mate 8 at the ball";
     ws.ballPos = ws.ballPos + Vector(0.3f, 0);
     EXPECT_EQ(cycle(8, 0.3f, 1.5f), 0) << "team-mate 8 moves the ball";
-    ws.keepFormation = ws.wasSetPlay = false;
+    ws.keepFormation = ws.wasSetPlay = ws.holdEnded = false;
     ws.game->playmode = PLAY_ON;
 }

@@ -395,7 +395,7 @@ TEST_F(SetplayActionTest, NoSetplayStartsOnABallPlaceUnseenSinceThePlayModeChang
         // The row before's set play, still said and held after its play on.
         ws.typeSetplayMsg = 0;
         ws.leadPlayer = -1;
-        ws.wasSetPlay = ws.keepFormation = false;
+        ws.wasSetPlay = ws.keepFormation = ws.holdEnded = false;
         ws.cTime = 30;
         ws.setPlaymode("PlayOn");
         ws.cTime = 30.02f;

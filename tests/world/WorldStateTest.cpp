@@ -324,6 +324,7 @@ TEST(WorldStatePlaymode, ThreeSecondHoldAfterOurSetPlay)
         ws->setPlaymode("PlayOn");
         EXPECT_EQ(ws->game->playmode, held);
         EXPECT_TRUE(ws->keepFormation);
+        EXPECT_TRUE(ws->modeHeld());
         EXPECT_FALSE(ws->wasSetPlay);
         EXPECT_EQ(ws->timer, 11.0f);
 
@@ -334,14 +335,17 @@ TEST(WorldStatePlaymode, ThreeSecondHoldAfterOurSetPlay)
             EXPECT_EQ(ws->game->playmode, held) << t;
             EXPECT_EQ(ws->game->opponentGoals, 0);
         }
-        // The first one at 3 s is ignored too and ends the hold.
+        // The first one at 3 s is ignored too and ends the hold: the mode
+        // is still the held one.
         ws->gTime = 14;
         ws->setPlaymode("KickOff_Right");
         EXPECT_EQ(ws->game->playmode, held);
         EXPECT_FALSE(ws->keepFormation);
+        EXPECT_TRUE(ws->modeHeld());
         // The next is mapped.
         ws->setPlaymode("PlayOn");
         EXPECT_EQ(ws->game->playmode, PLAY_ON);
+        EXPECT_FALSE(ws->modeHeld());
     }
 }
 
@@ -354,6 +358,7 @@ TEST(WorldStatePlaymode, NoHoldAfterOtherSetPieces)
         ws->setPlaymode("PlayOn");
         EXPECT_EQ(ws->game->playmode, PLAY_ON) << mode;
         EXPECT_FALSE(ws->keepFormation) << mode;
+        EXPECT_FALSE(ws->modeHeld()) << mode;
     }
 }
 

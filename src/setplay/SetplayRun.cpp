@@ -335,6 +335,11 @@ void Setplay::executeSetplay(const Context& world, Action::Executor& exec) {
 void Setplay::processReceivedMessage(const StepMessage& m, const Context& world) {
     const int current = m.currentStepNumber, next = m.nextStepNumber;
     if (current == -1) {
+        // Those who took part in an earlier run of this set play say its end
+        // for as long as its lead says this run's start: an end heard so soon
+        // is theirs.
+        const double since = world.time() - setplayBegin;
+        if (since >= 0 && since < static_cast<double>(messageRepeatTime)) return;
         done = true;
         successful = next == 1;
         std::cerr << "Setplay Ended in ReceivedMessage " << (successful ? "with sucess" : "") << std::endl;

@@ -248,7 +248,12 @@ TEST(SetplayManager, HeardMessages) {
         Game g(play(1) + play(2));
         g.w.now = 5;
         g.quiet([&] {
-            for (const char* m : c.heard) g.m->processReceivedMessage(m, g.w);
+            // Heard 2 s apart: an end heard sooner after the start is taken
+            // for an earlier run's.
+            for (const char* m : c.heard) {
+                g.m->processReceivedMessage(m, g.w);
+                g.w.now += 2;
+            }
             g.m->updateInternalState(g.w);
         });
         EXPECT_EQ(c.active, g.m->isSetplayActive()) << c.what;

@@ -186,12 +186,20 @@ TEST(SetplayStepMachine, StepMessages) {
     };
     for (const Case& c : cases) {
         Play p(false);
-        p.w.now = 11;
+        p.w.now = 12;
         for (const char* m : c.heard) p.hear(m);
         EXPECT_EQ(c.current, p.sp->currentStepNumber()) << c.heard.back();
         EXPECT_EQ(c.next, p.sp->nextStepNumber()) << c.heard.back();
         EXPECT_EQ(c.done, p.sp->isDone()) << c.heard.back();
         EXPECT_EQ(c.successful, p.sp->isSuccessful()) << c.heard.back();
+    }
+    // An end heard while the lead still says this run's start (1.6 s) is an
+    // earlier run's, still said by those who took part in it.
+    for (const double at : {10.0, 11.5, 11.7}) {
+        Play p(false);
+        p.w.now = at;
+        p.hear("-1 1");
+        EXPECT_EQ(at > 11.6, p.sp->isDone()) << at;
     }
     // A jump restarts the step's clock.
     Play p(false);
@@ -282,6 +290,7 @@ TEST(SetplayStepMachine, WhoSpeaksAndWhat) {
     EXPECT_TRUE(other.sp->willCommunicate(other.w));  // time 0
     other.w.now = 1;
     EXPECT_FALSE(other.sp->willCommunicate(other.w));
+    other.w.now = 2;
     other.hear("-1 -1");
     EXPECT_EQ("-1 -1", other.said());
 }

@@ -279,8 +279,8 @@ TEST_F(SetplayActionTest, AnotherSetplaysEndIsNotThisOnes) {
         r->run();
         return manager->isSetplayActive();
     };
-    const bool afterOther = runsAfterEndOf(5, 30.2f);
-    const bool afterOwn = runsAfterEndOf(7, 30.4f);
+    const bool afterOther = runsAfterEndOf(5, 31.7f);
+    const bool afterOwn = runsAfterEndOf(7, 31.9f);
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     EXPECT_TRUE(started);
@@ -313,14 +313,15 @@ TEST_F(SetplayActionTest, MyRepeatedEndNamesTheSetplayThatEnded) {
 
 // A set play whose lead is a team-mate ends in every copy once the referee
 // stops play again, not only in the lead's: its end, said by the lead, may go
-// unheard. Play on and the set piece it started in keep it.
+// unheard. Play on and the set piece it started in keep it, not our next set
+// piece of the same kind after play on.
 TEST_F(SetplayActionTest, ANewStoppageEndsATeamMatesSetplay) {
     struct Row {
-        int playmode;
+        std::vector<int> playmodes;  // each for three cycles
         bool runs;
     };
-    for (const Row& row : {Row{QUORVEL_CORNER_KICK, true}, Row{PLAY_ON, true}, Row{QUORVEL_GOAL_KICK, false},
-                           Row{OPPONENT_KICKIN, false}}) {
+    for (const Row& row : {Row{{QUORVEL_CORNER_KICK}, true}, Row{{PLAY_ON}, true}, Row{{QUORVEL_GOAL_KICK}, false},
+                           Row{{OPPONENT_KICKIN}, false}, Row{{PLAY_ON, QUORVEL_CORNER_KICK}, false}}) {
         SetplayAction* r = runner(CORNER);
         SetplayManagerWithCBR* manager = atMate9sCorner(r);
         testing::internal::CaptureStderr();
@@ -328,15 +329,18 @@ TEST_F(SetplayActionTest, ANewStoppageEndsATeamMatesSetplay) {
         // Team-mate 9 starts the corner with me as its receiver.
         hearStart(r, 7, {9, MY_UNUM}, 50);
         const bool started = manager->isSetplayActive() && !manager->amLeadPlayer(*r->getContext());
-        ws.game->playmode = row.playmode;
-        for (int cycle = 1; cycle <= 3; ++cycle) {
-            ws.cTime = 50 + 0.02f * cycle;
-            r->run();
+        int cycle = 0;
+        for (int pm : row.playmodes) {
+            ws.game->playmode = pm;
+            for (int i = 0; i < 3; ++i) {
+                ws.cTime = 50 + 0.02f * ++cycle;
+                r->run();
+            }
         }
         const std::string err = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();
         EXPECT_TRUE(started) << err.substr(0, 2000);
-        EXPECT_EQ(manager->isSetplayActive(), row.runs) << row.playmode << err.substr(0, 2000);
+        EXPECT_EQ(manager->isSetplayActive(), row.runs) << row.playmodes.back() << err.substr(0, 2000);
     }
 }
 

@@ -99,6 +99,7 @@ void SetplayAction::reportChange() {
         std::cerr << "SP: set play " << sp->id() << " started"
                   << (manager->getSetplayManager()->amLeadPlayer(*mContext) ? " as its lead" : "") << std::endl;
         runningMode = ws->game->playmode;
+        playedOn = false;
     }
     running = sp != nullptr;
     runningId = sp ? sp->id() : 0;
@@ -108,7 +109,13 @@ void SetplayAction::endStaleSetplay() {
     SetplayManagerWithCBR* spm = manager->getSetplayManager();
     if (!spm->isSetplayActive() || !running) return;
     const rcss::clang::PlayMode now = SetplayCondition::mapPlayMode(ws->game->playmode);
-    if (now == rcss::clang::PlayOn || now == SetplayCondition::mapPlayMode(runningMode)) return;
+    if (now == rcss::clang::PlayOn) {
+        playedOn = true;
+        return;
+    }
+    // Our next set piece of the same kind is not the one it started in: its
+    // taker would wait on the old run's later steps.
+    if (now == SetplayCondition::mapPlayMode(runningMode) && !playedOn) return;
     std::cerr << "SP: set play " << runningId << " ended: play stopped again since it started" << std::endl;
     // A held start of the same set play would only start it again.
     if (ws->typeSetplayMsg == 1 && ws->setplayId == runningId) ws->typeSetplayMsg = 0;

@@ -88,6 +88,7 @@ private:
     bool running;
     int runningId;
     int runningMode;  // the play mode in which the running set play started
+    bool playedOn = false;  // play went on since the running set play started
 };
 
 #endif

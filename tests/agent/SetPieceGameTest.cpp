@@ -144,11 +144,13 @@ INSTANTIATE_TEST_SUITE_P(SetPieceGame, KickOff, testing::Values("Left", "Right")
 // opponents; so are a kick-in, a corner and a goal kick of ours (a drop may
 // be tried again; a free kick for the opponents never comes). Our team on
 // either side.
-// Disabled: on the practice server a corner still gives the opponents a free
-// kick in some runs (a second team-mate, outside the set play, walks up to the
-// ball and kicks it too), and set pieces are still dropped in some runs (the
-// taker's walk round the ball onto the kick's line and its last steps take 10
-// to 15 s there); run it with --gtest_also_run_disabled_tests.
+// Disabled: on the practice server some runs still give the opponents a free
+// kick (the taker's last short steps touch the ball before its kick; a ball put
+// on its spot lands on a player still standing there from the try before) or
+// drop a set piece three times (a team-mate whose picture of the taker is from
+// before the monitor moved it leads the set play from afar; the taker's walk
+// round the ball onto the kick's line and its last steps take 10 to 15 s); run
+// it with --gtest_also_run_disabled_tests.
 class SetPieces : public testing::TestWithParam<std::string> {};
 
 TEST_P(SetPieces, DISABLED_AreTakenWithoutGivingTheOpponentsAFreeKick) {

@@ -8,19 +8,18 @@ void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vec
     if (isOurDeadBall(playmode)) {
         ours_ = true;
         taker_ = 0;
-        nearBall_.reset();
         if (ballStill && nearestMate != 0)
             candidate_ = nearestMate;
         return;
     }
     if (playmode != PLAY_ON && playmode != PASS_QUORVEL && playmode != PASS_OPPONENT) {
         ours_ = false;
-        nearBall_.reset();
         taker_ = candidate_ = 0;
         return;
     }
     if (ours_) {
         taker_ = candidate_;
+        nearBall_.reset();
         ours_ = false;
         candidate_ = 0;
     }
@@ -32,8 +31,6 @@ void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vec
     }
     if (!nearBall_)
         nearBall_ = ball;
-    if (ball.getDistanceTo(*nearBall_) >= BALL_MOVED) {
+    if (ball.getDistanceTo(*nearBall_) >= BALL_MOVED)
         taker_ = 0;
-        nearBall_.reset();
-    }
 }

@@ -664,8 +664,6 @@ TEST_F(PenaltyTest, TheGoalieKicksOnlyWithRoomAndAwayFromTheShootingRange)
     }
 }
 
-}  // namespace
-
 // Our kick-in's taker hands the ball over only once another player has
 // touched it. The world holds the kick-in's mode for 3 s
 // after the referee plays on, and one cycle more; the one nearest the rolling
@@ -707,3 +705,5 @@ TEST_F(DecisionTest, OurSetPiecesTakerHandsOverOnlyOnceAnotherPlayerHasTouchedTh
     ws.keepFormation = ws.wasSetPlay = ws.holdEnded = false;
     ws.game->playmode = PLAY_ON;
 }
+
+}  // namespace

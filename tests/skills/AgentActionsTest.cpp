@@ -133,6 +133,19 @@ protected:
         actions.bOmniWalkZmp->isStepFinished = true;
     }
 
+    // Not lined up and between steps at `me`, facing `heading`: whether the
+    // taker still lines up behind our set piece's ball at the origin for a
+    // kick along +x, the walk's step planned with its limits lifted.
+    bool linesUpFrom(Vector me, float heading)
+    {
+        actions.linedUp = false;
+        betweenStepsAt(me, heading);
+        bool liningUp = false;
+        withStepLimitsLifted(*actions.bOmniWalkZmp,
+                             [&] { liningUp = actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0); });
+        return liningUp;
+    }
+
     // The walk's planned step in the field frame, the robot facing `heading`:
     // its sideways step is along the body's -y.
     Vector stepInField(float heading)
@@ -1201,10 +1214,8 @@ TEST_F(ActionLibrary, AtOurSetPieceTheKickApproachBeginsOnlyLinedUpBehindTheBall
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ws.game->playmode = r.playmode;
-        actions.linedUp = false;
-        betweenStepsAt(r.me, r.heading);
-        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-        withStepLimitsLifted(walk, [&] { EXPECT_EQ(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0), r.liningUp); });
+        EXPECT_EQ(linesUpFrom(r.me, r.heading), r.liningUp);
+        const OmniWalkZMP& walk = *actions.bOmniWalkZmp;
         if (r.liningUp) {
             const double step = std::fabs(walk.stepSizeX) + std::fabs(walk.stepSizeY);
             if (r.turning)
@@ -1251,10 +1262,7 @@ TEST_F(ActionLibrary, BehindOurSetPieceBallTheTakerStepsTowardTheLineUpSpot)
     for (const Vector me : {Vector(-0.5f, 0.15f), Vector(-0.5f, -0.15f), Vector(-0.3f, 0.15f), Vector(-0.5f, 0.3f),
                             Vector(-0.7f, -0.2f)}) {
         SCOPED_TRACE(testing::Message() << "me at (" << me.x << ", " << me.y << ")");
-        actions.linedUp = false;
-        betweenStepsAt(me, 0);
-        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-        withStepLimitsLifted(walk, [&] { EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0)); });
+        EXPECT_TRUE(linesUpFrom(me, 0));
         const Vector step = stepInField(0);
         const Vector toSpot = spot - me;
         EXPECT_GT(step.innerProduct(toSpot) / toSpot.length(), 0.015f);
@@ -1283,15 +1291,12 @@ TEST_F(ActionLibrary, InsideTheClearanceOfOurSetPieceBallTheTakerStepsAwayFromIt
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         ws.game->playmode = r.playmode;
-        actions.linedUp = false;
-        betweenStepsAt(r.me, r.heading);
-        OmniWalkZMP& walk = *actions.bOmniWalkZmp;
-        withStepLimitsLifted(walk, [&] { EXPECT_TRUE(actions.lineUpBehindDeadBall(Vector(0, 0), 0, 0)); });
+        EXPECT_TRUE(linesUpFrom(r.me, r.heading));
         const Vector step = stepInField(r.heading);
         Vector away = r.me;
         away.normalize();
         EXPECT_GT(step.innerProduct(away), 0.015f);
-        EXPECT_NEAR(walk.thetaStep, 0, 1e-9);
+        EXPECT_NEAR(actions.bOmniWalkZmp->thetaStep, 0, 1e-9);
     }
     ws.game->playmode = PLAY_ON;
 }

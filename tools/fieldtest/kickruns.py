@@ -23,13 +23,12 @@ import shutil
 import statistics
 import subprocess
 import sys
-import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "motiontune"))
 sys.path.insert(0, HERE)
-from motiontune import Servers, field_trial  # noqa: E402
+from motiontune import Servers, field_trial, scratch  # noqa: E402
 import superkicktune  # noqa: E402
 
 KICK_LINE = re.compile(r"kick (start|end) at ([\d.]+) s: (\S+), ball ([-\d.]+) ahead ([-\d.]+) left.*heading ([-\d.]+) deg")
@@ -37,16 +36,10 @@ KICK_LINE = re.compile(r"kick (start|end) at ([\d.]+) s: (\S+), ball ([-\d.]+) a
 
 def work_copy(data, robot_type, start, chain):
     """A scratch copy of data/ (links but for movs/kick and skills/) with the candidate written in."""
-    d = tempfile.mkdtemp(prefix="kickruns")
-    for name in os.listdir(data):
-        if name not in ("movs", "skills"):
-            os.symlink(os.path.join(data, name), os.path.join(d, name))
-    shutil.copytree(os.path.join(data, "skills"), os.path.join(d, "skills"))
-    os.mkdir(os.path.join(d, "movs"))
-    for name in os.listdir(os.path.join(data, "movs")):
-        if name != "kick":
-            os.symlink(os.path.join(data, "movs", name), os.path.join(d, "movs", name))
-    shutil.copytree(os.path.join(data, "movs", "kick"), os.path.join(d, "movs", "kick"))
+    d = scratch(data, "kick")
+    skills = os.path.join(d, "skills")
+    os.remove(skills)
+    shutil.copytree(os.path.join(data, "skills"), skills)
     if start:
         import make_motions
         p = make_motions.kick_params("T%d" % robot_type)

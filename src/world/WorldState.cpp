@@ -238,8 +238,9 @@ void WorldState::setPlaymode(const std::string& mode)
 
     holdEnded = false;
     if (keepFormation) {
-        // The hold after our own set play: the mode stays as it is.
-        if (gTime - timer >= 3) {
+        // The hold after our own set play: the mode stays as it is for 3 s
+        // of the clock, or until a trainer sets the clock back.
+        if (gTime - timer >= 3 || gTime < timer) {
             keepFormation = false;
             holdEnded = true;
         }

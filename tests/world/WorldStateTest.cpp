@@ -349,6 +349,25 @@ TEST(WorldStatePlaymode, ThreeSecondHoldAfterOurSetPlay)
     }
 }
 
+// A hold counted on a clock set back would last until the clock came round
+// again, and every set piece meanwhile would go unseen.
+TEST(WorldStatePlaymode, TheHoldEndsWhenTheClockIsSetBack)
+{
+    std::unique_ptr<WorldState> ws = worldOnSide("left");
+    ws->gTime = 14;
+    ws->setPlaymode("corner_kick_left");
+    ws->gTime = 15;
+    ws->setPlaymode("PlayOn");
+    EXPECT_TRUE(ws->keepFormation);
+    ws->gTime = 0.02f;
+    ws->setPlaymode("PlayOn");
+    EXPECT_FALSE(ws->keepFormation);
+    ws->gTime = 0.04f;
+    ws->setPlaymode("KickIn_Left");
+    EXPECT_EQ(ws->game->playmode, QUORVEL_KICKIN);
+    EXPECT_FALSE(ws->modeHeld());
+}
+
 TEST(WorldStatePlaymode, NoHoldAfterOtherSetPieces)
 {
     for (const char* mode : {"goal_kick_left", "KickOff_Left", "KickIn_Right", "corner_kick_right",

@@ -186,7 +186,10 @@ void KVDAgentH::updateHandOver()
     const bool still =
         pm != QUORVEL_GOAL_KICK || ws->ballPos.getDistanceTo(Vector(ws->myGoalPos.x + 1, 0)) < 0.7f;
     handOver.update(pm, nearest, still, ws->ballPos, [&](int taker) {
-        return std::min(ws->closeOppDist, taker == ws->closeTeam ? ws->closeTeamDist2 : ws->closeTeamDist);
+        const Player* t = ws->getOstrevandaPlayer(taker);
+        return SetPieceHandOver::Near{
+            t ? t->distToBall : 20,
+            std::min(ws->closeOppDist, taker == ws->closeTeam ? ws->closeTeamDist2 : ws->closeTeamDist)};
     });
     ws->setPieceTaker = handOver.taker();
 }

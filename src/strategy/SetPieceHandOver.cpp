@@ -3,7 +3,7 @@
 #include "world/GameState.h"
 
 void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vector ball,
-                              const std::function<float(int)>& nearestOtherThan)
+                              const std::function<Near(int)>& distances)
 {
     if (isOurDeadBall(playmode)) {
         ours_ = true;
@@ -20,17 +20,25 @@ void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vec
     if (ours_) {
         taker_ = candidate_;
         nearBall_.reset();
+        track_.clear();
         ours_ = false;
         candidate_ = 0;
     }
     if (taker_ == 0)
         return;
-    if (nearestOtherThan(taker_) >= TOUCH_DISTANCE) {
+    track_.push_back(ball);
+    if (track_.size() > ROLL_CYCLES + 1)
+        track_.pop_front();
+    const Near d = distances(taker_);
+    if (d.other >= TOUCH_DISTANCE || d.other >= d.taker) {
         nearBall_.reset();
         return;
     }
-    if (!nearBall_)
-        nearBall_ = ball;
-    if (ball.getDistanceTo(*nearBall_) >= BALL_MOVED)
+    if (nearBall_ && ball.getDistanceTo(*nearBall_) >= BALL_MOVED) {
         taker_ = 0;
+        return;
+    }
+    // Counted from a ball the player has come to, not one rolling past it.
+    if (!nearBall_ && track_.front().getDistanceTo(ball) < ROLLED)
+        nearBall_ = ball;
 }

@@ -1,6 +1,7 @@
 #ifndef STRATEGY_SETPIECEHANDOVER_H
 #define STRATEGY_SETPIECEHANDOVER_H
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -11,20 +12,32 @@
 // twice before anyone else has. The taker is the team-mate nearest the ball
 // while it lay still in our set piece, once play goes on; it hands over when
 // the ball moves while another player (either team) is within touching
-// distance of it, or play stops. A team-mate standing at the ball had not
-// always touched it: the taker, handed over, touched it a second time.
+// distance of it and nearer it than the taker, or play stops. A team-mate
+// standing at the still ball had not always touched it, nor had a player the
+// ball rolled past, nor one beside the taker's own weak kick: each time the
+// taker, handed over, touched the ball a second time.
 class SetPieceHandOver {
 public:
     // A player this near the ball may touch it.
     static constexpr float TOUCH_DISTANCE = 0.4f;
     // The ball moved this far (m) while such a player was near: touched.
     static constexpr float BALL_MOVED = 0.2f;
+    // The ball rolls when it moved this far (m) over the last ROLL_CYCLES.
+    static constexpr float ROLLED = 0.05f;
+    static constexpr size_t ROLL_CYCLES = 5;
+
+    // The distances from the ball to the taker and to the nearest player
+    // other than the taker (of either team).
+    struct Near {
+        float taker;
+        float other;
+    };
 
     // Once per cycle: the play mode, the team-mate nearest the ball, whether the
-    // ball lies still, the ball, and the distance from the ball to the nearest
-    // player other than the given shirt number (of either team).
+    // ball lies still, the ball, and the distances from the ball for the given
+    // taker's shirt number.
     void update(int playmode, int nearestMate, bool ballStill, Vector ball,
-                const std::function<float(int)>& nearestOtherThan);
+                const std::function<Near(int)>& distances);
     // The taker while it must hand over, else 0.
     int taker() const { return taker_; }
 
@@ -32,8 +45,10 @@ private:
     int candidate_ = 0;
     int taker_ = 0;
     bool ours_ = false;  // our set piece is on
-    // Where the ball lay when another player came near it, while one is.
+    // Where the ball lay when another player came to it, while one is there.
     std::optional<Vector> nearBall_;
+    // The ball over the last cycles of play, the newest last.
+    std::deque<Vector> track_;
 };
 
 #endif

@@ -144,13 +144,11 @@ INSTANTIATE_TEST_SUITE_P(SetPieceGame, KickOff, testing::Values("Left", "Right")
 // opponents; so are a kick-in, a corner and a goal kick of ours (a drop may
 // be tried again; a free kick for the opponents never comes). Our team on
 // either side.
-// Disabled: on the practice server some runs still give the opponents a free
-// kick (the taker's last short steps touch the ball before its kick; a ball put
-// on its spot lands on a player still standing there from the try before) or
-// drop a set piece three times (a team-mate whose picture of the taker is from
-// before the monitor moved it leads the set play from afar; the taker's walk
-// round the ball onto the kick's line and its last steps take 10 to 15 s); run
-// it with --gtest_also_run_disabled_tests.
+// Disabled: on the practice server about one side in ten still gives the
+// opponents a free kick: the taker's last short steps or its creep into the
+// kick's stance close on the still ball faster than they are told and touch
+// it before the kick, or the kick's first weak touch is followed by its swing.
+// Run it with --gtest_also_run_disabled_tests.
 class SetPieces : public testing::TestWithParam<std::string> {};
 
 TEST_P(SetPieces, DISABLED_AreTakenWithoutGivingTheOpponentsAFreeKick) {

@@ -185,7 +185,7 @@ void KVDAgentH::updateHandOver()
     const int pm = ws->modeHeld() ? PLAY_ON : ws->game->playmode;
     const bool still =
         pm != QUORVEL_GOAL_KICK || ws->ballPos.getDistanceTo(Vector(ws->myGoalPos.x + 1, 0)) < 0.7f;
-    handOver.update(pm, nearest, still, ws->ballPos, [&](int taker) {
+    handOver.update(pm, ws->gTime, nearest, still, ws->ballPos, [&](int taker) {
         const Player* t = ws->getOstrevandaPlayer(taker);
         return SetPieceHandOver::Near{
             t ? t->distToBall : 20,

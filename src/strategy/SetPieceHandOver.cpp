@@ -2,10 +2,13 @@
 
 #include "world/GameState.h"
 
-void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vector ball,
+void SetPieceHandOver::update(int playmode, float time, int nearestMate, bool ballStill, Vector ball,
                               const std::function<Near(int)>& distances)
 {
     if (isOurDeadBall(playmode)) {
+        if (!ours_ || playmode != setPiece_)
+            since_ = time;
+        setPiece_ = playmode;
         ours_ = true;
         taker_ = 0;
         if (ballStill && nearestMate != 0)
@@ -18,7 +21,10 @@ void SetPieceHandOver::update(int playmode, int nearestMate, bool ballStill, Vec
         return;
     }
     if (ours_) {
-        taker_ = candidate_;
+        // A goal kick goes on until the ball leaves the penalty area, whoever
+        // touched it before.
+        const bool dropped = setPiece_ != QUORVEL_GOAL_KICK && time - since_ > DROP_TIME + 0.01f;
+        taker_ = dropped ? 0 : candidate_;
         nearBall_.reset();
         track_.clear();
         ours_ = false;

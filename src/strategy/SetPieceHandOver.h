@@ -12,7 +12,8 @@
 // twice before anyone else has. The taker is the team-mate nearest the ball
 // while it lay still in our set piece, once play goes on; it hands over when
 // the ball moves while another player (either team) is within touching
-// distance of it and nearer it than the taker, or play stops. A team-mate
+// distance of it and nearer it than the taker, or play stops. A set piece the
+// referee dropped has no taker. A team-mate
 // standing at the still ball had not always touched it, nor had a player the
 // ball rolled past, nor one beside the taker's own weak kick: each time the
 // taker, handed over, touched the ball a second time.
@@ -25,6 +26,9 @@ public:
     // The ball rolls when it moved this far (m) over the last ROLL_CYCLES.
     static constexpr float ROLLED = 0.05f;
     static constexpr size_t ROLL_CYCLES = 5;
+    // The referee drops the ball this long (s) into a set piece nobody has
+    // taken; play then goes on without a taker.
+    static constexpr float DROP_TIME = 15;
 
     // The distances from the ball to the taker and to the nearest player
     // other than the taker (of either team).
@@ -33,10 +37,10 @@ public:
         float other;
     };
 
-    // Once per cycle: the play mode, the team-mate nearest the ball, whether the
-    // ball lies still, the ball, and the distances from the ball for the given
-    // taker's shirt number.
-    void update(int playmode, int nearestMate, bool ballStill, Vector ball,
+    // Once per cycle: the play mode, the game time, the team-mate nearest the
+    // ball, whether the ball lies still, the ball, and the distances from the
+    // ball for the given taker's shirt number.
+    void update(int playmode, float time, int nearestMate, bool ballStill, Vector ball,
                 const std::function<Near(int)>& distances);
     // The taker while it must hand over, else 0.
     int taker() const { return taker_; }
@@ -45,6 +49,8 @@ private:
     int candidate_ = 0;
     int taker_ = 0;
     bool ours_ = false;  // our set piece is on
+    int setPiece_ = 0;   // its play mode
+    float since_ = 0;    // and when it began
     // Where the ball lay when another player came to it, while one is there.
     std::optional<Vector> nearBall_;
     // The ball over the last cycles of play, the newest last.

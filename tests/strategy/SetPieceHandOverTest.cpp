@@ -16,6 +16,7 @@ struct Cycle {
     float ballX;          // the ball lies at (ballX, 0)
     int taker;            // expected after the cycle
     int times = 1;        // the same cycle this many times over
+    float time = 0;       // the game time
 };
 
 struct Case {
@@ -54,6 +55,13 @@ TEST(SetPieceHandOver, TheTakerIsTheMateNearestTheStillBallUntilAnotherPlayerMov
         {"a new set piece of ours takes over",
          {{QUORVEL_FREE_KICK, 6, true, 3, 3, 0, 0}, {PLAY_ON, 6, false, 3, 3, 1, 6}, {QUORVEL_KICKIN, 8, true, 3, 3, 1, 0},
           {PLAY_ON, 8, false, 3, 3, 2, 8}}},
+        {"a kick-in the referee dropped: nobody took it",
+         {{QUORVEL_KICKIN, 7, true, 3, 3, 0, 0, 1, 20}, {QUORVEL_KICKIN, 7, true, 0.3f, 3, 0, 0, 1, 34.98f},
+          {PLAY_ON, 7, false, 0.3f, 3, 0, 0, 1, 35.02f}}},
+        {"a kick-in taken just before the drop",
+         {{QUORVEL_KICKIN, 7, true, 3, 3, 0, 0, 1, 20}, {PLAY_ON, 7, false, 0.2f, 3, 0.1f, 7, 1, 35}}},
+        {"a goal kick goes on until the ball leaves the area, however long",
+         {{QUORVEL_GOAL_KICK, 1, true, 3, 3, 0, 0, 1, 20}, {PLAY_ON, 1, false, 3, 3, 3, 1, 1, 38}}},
         {"play on in their pass mode", {{QUORVEL_KICKIN, 3, true, 3, 3, 0, 0}, {PASS_OPPONENT, 3, false, 3, 3, 0, 3}}},
     };
     for (const Case& c : cases) {
@@ -63,7 +71,7 @@ TEST(SetPieceHandOver, TheTakerIsTheMateNearestTheStillBallUntilAnotherPlayerMov
             const Cycle& k = c.cycles[i];
             for (int n = 0; n < k.times; ++n) {
                 int asked = -1;
-                h.update(k.playmode, k.nearestMate, k.ballStill, Vector(k.ballX, 0), [&](int taker) {
+                h.update(k.playmode, k.time, k.nearestMate, k.ballStill, Vector(k.ballX, 0), [&](int taker) {
                     asked = taker;
                     return SetPieceHandOver::Near{k.takerDistance, k.otherDistance};
                 });

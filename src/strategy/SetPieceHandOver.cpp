@@ -6,28 +6,27 @@ void SetPieceHandOver::update(int playmode, float time, int nearestMate, bool ba
                               const std::function<Near(int)>& distances)
 {
     if (isOurDeadBall(playmode)) {
-        if (!ours_ || playmode != setPiece_)
+        if (playmode != setPiece_)
             since_ = time;
         setPiece_ = playmode;
-        ours_ = true;
         taker_ = 0;
         if (ballStill && nearestMate != 0)
             candidate_ = nearestMate;
         return;
     }
     if (playmode != PLAY_ON && playmode != PASS_QUORVEL && playmode != PASS_OPPONENT) {
-        ours_ = false;
+        setPiece_ = 0;
         taker_ = candidate_ = 0;
         return;
     }
-    if (ours_) {
+    if (setPiece_ != 0) {
         // A goal kick goes on until the ball leaves the penalty area, whoever
         // touched it before.
-        const bool dropped = setPiece_ != QUORVEL_GOAL_KICK && time - since_ > DROP_TIME + 0.01f;
+        const bool dropped = setPiece_ != QUORVEL_GOAL_KICK && time - since_ > DROP_TIME;
         taker_ = dropped ? 0 : candidate_;
         nearBall_.reset();
         track_.clear();
-        ours_ = false;
+        setPiece_ = 0;
         candidate_ = 0;
     }
     if (taker_ == 0)

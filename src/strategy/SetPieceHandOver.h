@@ -1,6 +1,7 @@
 #ifndef STRATEGY_SETPIECEHANDOVER_H
 #define STRATEGY_SETPIECEHANDOVER_H
 
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -13,10 +14,10 @@
 // while it lay still in our set piece, once play goes on; it hands over when
 // the ball moves while another player (either team) is within touching
 // distance of it and nearer it than the taker, or play stops. A set piece the
-// referee dropped has no taker. A team-mate
-// standing at the still ball had not always touched it, nor had a player the
-// ball rolled past, nor one beside the taker's own weak kick: each time the
-// taker, handed over, touched the ball a second time.
+// referee dropped has no taker. A team-mate standing at the still ball had not
+// always touched it, nor had a player the ball rolled past, nor one beside the
+// taker's own weak kick: each time the taker, handed over, touched the ball a
+// second time.
 class SetPieceHandOver {
 public:
     // A player this near the ball may touch it.
@@ -26,9 +27,10 @@ public:
     // The ball rolls when it moved this far (m) over the last ROLL_CYCLES.
     static constexpr float ROLLED = 0.05f;
     static constexpr size_t ROLL_CYCLES = 5;
-    // The referee drops the ball this long (s) into a set piece nobody has
-    // taken; play then goes on without a taker.
-    static constexpr float DROP_TIME = 15;
+    // Our set piece that lasted longer (s) was dropped by the referee, 15 s
+    // into it with nobody's touch; play then goes on without a taker. Half a
+    // cycle over, for the clock's rounding.
+    static constexpr float DROP_TIME = 15.01f;
 
     // The distances from the ball to the taker and to the nearest player
     // other than the taker (of either team).
@@ -48,9 +50,8 @@ public:
 private:
     int candidate_ = 0;
     int taker_ = 0;
-    bool ours_ = false;  // our set piece is on
-    int setPiece_ = 0;   // its play mode
-    float since_ = 0;    // and when it began
+    int setPiece_ = 0;  // the play mode of our set piece while it is on, else 0
+    float since_ = 0;   // when it began
     // Where the ball lay when another player came to it, while one is there.
     std::optional<Vector> nearBall_;
     // The ball over the last cycles of play, the newest last.

@@ -545,7 +545,7 @@ TEST_F(ActionLibrary, ServerPassStopsAtTheFirstOpponentOnTheBall)
     }
 }
 
-// Types 1 and 4 kick 2 and 7 degrees clockwise of the body, so the body
+// Types 1 and 4 kick 5 and 7 degrees clockwise of the body, so the body
 // faces that far counter-clockwise of the target: a negative angle in the
 // field frame, whose +y lies to the robot's right. Type 3 kicks 3 degrees
 // counter-clockwise of it and faces that far clockwise.
@@ -556,7 +556,7 @@ TEST_F(ActionLibrary, KickAimAndKeyframeKickByTypePlayModeAndFoot)
     struct Aim {
         int type;
         float deg;
-    } aims[] = {{0, 0}, {1, -2}, {2, 0}, {3, 3}, {4, -7}};
+    } aims[] = {{0, 0}, {1, -5}, {2, 0}, {3, 3}, {4, -7}};
     for (const Aim& a : aims) {
         Vector t = actions.aimedTarget(Vector(5, 0), a.type);
         EXPECT_NEAR(t.getDirection(), a.deg, 1e-3) << a.type;

@@ -674,15 +674,17 @@ TEST_F(ActionLibrary, KeyframeKickAfterTheApproachOnlyWithTheBallWithinItsReach)
         {"inside the right foot, type 4", 4, Vector(-0.16f, -0.04f), 0, false},
         {"ahead of the right foot, type 4", 4, Vector(-0.16f, -0.09f), 0, false},
         {"far outside the right foot, type 4", 4, Vector(-0.16f, -0.18f), 0, true},
-        // Type 1's kick veers 30 to 40 degrees off from nearer the middle.
+        // Type 1's kick veers 15 to 33 degrees off from nearer the middle.
         {"ahead of the right foot, type 1", 1, Vector(-0.16f, -0.08f), 0, false},
         {"outside the right foot, type 1", 1, Vector(-0.16f, -0.12f), 0, true},
-        {"far outside the right foot, type 1", 1, Vector(-0.16f, -0.14f), 0, false},
+        {"far outside the right foot, type 1", 1, Vector(-0.16f, -0.15f), 0, false},
         {"outside the right foot, type 0", 0, Vector(-0.16f, -0.12f), 0, true},
         {"near the middle, type 3", 3, Vector(-0.16f, -0.07f), 0, false},
         {"ahead of the right foot, type 3", 3, Vector(-0.16f, -0.1f), 0, true},
         {"far ahead, type 3", 3, Vector(-0.2f, -0.1f), 0, false},
-        {"far ahead, type 2", 2, Vector(-0.2f, -0.1f), 0, true},
+        {"ahead of the right foot, type 2", 2, Vector(-0.16f, -0.1f), 0, true},
+        {"far ahead, type 2", 2, Vector(-0.2f, -0.1f), 0, false},
+        {"far ahead, type 0", 0, Vector(-0.2f, -0.1f), 0, true},
     };
     for (const Row& r : rows) {
         actions.mod->robotType = r.type;

@@ -545,8 +545,8 @@ TEST_F(ActionLibrary, ServerPassStopsAtTheFirstOpponentOnTheBall)
     }
 }
 
-// Types 1 and 4 kick 5 and 7 degrees clockwise of the body, so the body
-// faces that far counter-clockwise of the target: a negative angle in the
+// Types 1 and 4 kick clockwise of the body, so the body faces 5 and 7
+// degrees counter-clockwise of the target: a negative angle in the
 // field frame, whose +y lies to the robot's right. Type 3 kicks 3 degrees
 // counter-clockwise of it and faces that far clockwise.
 TEST_F(ActionLibrary, KickAimAndKeyframeKickByTypePlayModeAndFoot)

@@ -56,7 +56,11 @@ the last three follows play near where the ball goes out: the ball is put in pla
 play near the line, until one of the team's players is within 3 m of its spot, at most
 30 s), then on its spot, and the play mode is set. Each ends dropped, with a free kick
 for the other team, or 3 s into play on, and the set-piece table reports them as in a
-game.
+game. To stay in the first half it sets the clock back (the monitor's time command)
+before a set piece when less than a minute is left. The server then takes the
+last touch before that for one after the set piece began and plays on 1 s into it:
+until a set piece is taken after it, one played on 0.9 to 1.1 s after it began with
+the ball still on its spot is reported as void and left out of the table's counts.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.
@@ -92,6 +96,11 @@ SET_PIECES = {1: ("kick-off", "L"), 2: ("kick-off", "R"), 4: ("kick-in", "L"), 5
               15: ("free kick", "L"), 16: ("free kick", "R"), 17: ("free kick", "L"), 18: ("free kick", "R")}
 FREE_KICK = {"L": (15, 17), "R": (16, 18)}  # a team's free kick modes
 DROP_TIME = 15
+# The clock going back by more than this (s) is the monitor's time command. Until a set
+# piece is taken after it, one played on VOID_PLAY_ON s in (give or take VOID_MARGIN), its
+# ball moved less than VOID_BALL_MOVED m, was played on by a touch from before.
+CLOCK_BACK = 0.5
+VOID_PLAY_ON, VOID_MARGIN, VOID_BALL_MOVED = 1.0, 0.1, 0.05
 
 
 def is_player(pid, team, unum):
@@ -227,9 +236,12 @@ class Watch:
         self.lies = []         # (player, start, end): lies in play that ended standing
         self.kicks = []        # [time, player, start x, start y, travelled]
         self.ball = None       # (time, x, y, speed)
-        # [kind, team, start, outcome, seconds to play on]; outcome "clean", "free kick",
-        # "dropped", "open" (no play on yet) or "played" (play on, not yet over)
+        # [kind, team, start, outcome, seconds to play on, ball at the start, begun after
+        # the clock went back]; outcome "clean", "free kick", "dropped", "open" (no play on
+        # yet), "played" (play on, not yet over) or "void" (play on by a touch from before
+        # the clock went back)
         self.set_pieces = []
+        self.clock_back = False  # the clock went back, and no set piece was taken since
         self.lock = threading.Lock()
         if self.proc:
             threading.Thread(target=self._read, daemon=True).start()
@@ -268,6 +280,8 @@ class Watch:
             self.clock_wall = now
         self.frames += 1
         self.last_wall = now
+        if self.last is not None and t < self.last[0] - CLOCK_BACK:
+            self.clock_back = True
         phase = 1 if self.kicked_off else 0
         dt = t - self.last[0] if self.last and t > self.last[0] else 0.0
         self.recent.append((t, players))
@@ -306,7 +320,7 @@ class Watch:
         if self.last is not None and pm != self.last[1]:
             self._set_piece(t, pm, bx, by)
         elif self.last is None and pm in SET_PIECES:
-            self.set_pieces.append([SET_PIECES[pm][0], SET_PIECES[pm][1], t, "open", None])
+            self._begin(t, pm, bx, by)
         self.last = (t, pm, half, sl, sr, bx, by, players)
 
     def _contact(self, name):
@@ -323,7 +337,9 @@ class Watch:
         """A change of play mode: the set piece followed so far goes on or ends."""
         sp = self.set_pieces[-1] if self.set_pieces else None
         if sp and sp[3] == "open":
-            if pm == PLAY_ON:
+            if t < sp[2]:
+                sp[3] = "stopped"  # the clock went back while it was on
+            elif pm == PLAY_ON:
                 # Monitor frames come every 0.04 s: either end may be seen that late.
                 # A goal kick's drop puts the ball on a front corner of the
                 # penalty area one frame after play on: until then it lies on
@@ -333,12 +349,20 @@ class Watch:
                     or math.hypot(abs(bx) - 14.0, by) < 0.3)
                 sp[3] = "dropped" if dropped else "played"
                 sp[4] = None if dropped else t - sp[2]
+                if (not dropped and sp[6] and abs(sp[4] - VOID_PLAY_ON) <= VOID_MARGIN
+                        and math.hypot(bx - sp[5][0], by - sp[5][1]) < VOID_BALL_MOVED):
+                    sp[3] = "void"
+                elif not dropped:
+                    self.clock_back = False  # a touch since
             else:
                 sp[3] = "stopped"  # e.g. the half ended, or the monitor changed the mode
         elif sp and sp[3] == "played":
             sp[3] = "free kick" if pm in FREE_KICK["R" if sp[1] == "L" else "L"] else "clean"
         if pm in SET_PIECES:
-            self.set_pieces.append([SET_PIECES[pm][0], SET_PIECES[pm][1], t, "open", None])
+            self._begin(t, pm, bx, by)
+
+    def _begin(self, t, pm, bx, by):
+        self.set_pieces.append([SET_PIECES[pm][0], SET_PIECES[pm][1], t, "open", None, (bx, by), self.clock_back])
 
     def state(self):
         with self.lock:
@@ -686,8 +710,8 @@ def set_piece_report(args, pieces, p):
     """Per team and kind: clean of all ended, and the seconds from the start to play on."""
     p("set pieces (clean: taken by a touch, no free kick for the other team after it; "
       "seconds from the start to play on)")
-    p("  %-8s %-10s %6s %7s %9s %8s  %s" % ("team", "kind", "clean", "dropped", "free kick", "unended",
-                                             "to play on: median, min-max"))
+    p("  %-8s %-10s %6s %7s %9s %8s %5s  %s" % ("team", "kind", "clean", "dropped", "free kick", "unended",
+                                                 "void", "to play on: median, min-max"))
     for side, name in (("L", args.team), ("R", args.opponent_team)):
         for kind in ("kick-off", "kick-in", "corner", "goal kick", "free kick"):
             mine = [sp for sp in pieces if sp[1] == side and sp[0] == kind]
@@ -695,10 +719,11 @@ def set_piece_report(args, pieces, p):
                 continue
             ended = [sp for sp in mine if sp[3] in ("clean", "dropped", "free kick", "played")]
             count = lambda what: sum(1 for sp in ended if sp[3] == what)
+            void = sum(1 for sp in mine if sp[3] == "void")
             times = sorted(sp[4] for sp in ended if sp[4] is not None)
-            p("  %-8s %-10s %3d/%-2d %7d %9d %8d  %s" % (
+            p("  %-8s %-10s %3d/%-2d %7d %9d %8d %5d  %s" % (
                 name, kind, count("clean") + count("played"), len(ended), count("dropped"), count("free kick"),
-                len(mine) - len(ended),
+                len(mine) - len(ended) - void, void,
                 "%.2f, %.2f-%.2f" % (median(times), times[0], times[-1]) if times else "-"))
     for sp in pieces:
         p("  set piece %s %-9s at %7.2f: %s%s" % (sp[1], sp[0], sp[2], sp[3],
@@ -742,13 +767,21 @@ def replay(args):
             name, unum = key.split("/")
             teams.setdefault(name, OurTeam(None, None, name, None, None))
             agents.append((teams[name], int(unum), None))
+    # The record ends where the samples end: their last clock time, once the clock went
+    # back (the drill's time command) as often as in the samples.
     end = samples[-1][1] if samples else float("inf")
+    backs = sum(1 for a, b in zip(samples, samples[1:]) if b[1] < a[1] - CLOCK_BACK)
     watch = Watch(None, None, None, None)
+    last, seen = None, 0
     with open(args.replay) as f:
         for line in f:
             parts = line.split(None, 2)
-            if len(parts) > 1 and parts[0] == "F" and float(parts[1]) > end:
-                break
+            if len(parts) > 1 and parts[0] == "F":
+                t = float(parts[1])
+                seen += last is not None and t < last - CLOCK_BACK
+                last = t
+                if seen >= backs and t > end:
+                    break
             watch.feed(line)
     result = {"load_start": "-", "load_end": "-", "mode": args.mode_label, "stalled": "replayed"}
     report(args, watch, agents, samples, result, os.path.dirname(os.path.abspath(args.replay)), "replay.txt")

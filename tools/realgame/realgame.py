@@ -103,6 +103,11 @@ CLOCK_BACK = 0.5
 VOID_PLAY_ON, VOID_MARGIN, VOID_BALL_MOVED = 1.0, 0.1, 0.05
 
 
+def went_back(before, after):
+    """Whether the game clock went back (the monitor's time command) from before to after."""
+    return after < before - CLOCK_BACK
+
+
 def is_player(pid, team, unum):
     try:
         with open("/proc/%d/cmdline" % pid, "rb") as f:
@@ -242,6 +247,7 @@ class Watch:
         # the clock went back)
         self.set_pieces = []
         self.clock_back = False  # the clock went back, and no set piece was taken since
+        self.clock_backs = 0     # how often the clock went back
         self.lock = threading.Lock()
         if self.proc:
             threading.Thread(target=self._read, daemon=True).start()
@@ -280,8 +286,9 @@ class Watch:
             self.clock_wall = now
         self.frames += 1
         self.last_wall = now
-        if self.last is not None and t < self.last[0] - CLOCK_BACK:
+        if self.last is not None and went_back(self.last[0], t):
             self.clock_back = True
+            self.clock_backs += 1
         phase = 1 if self.kicked_off else 0
         dt = t - self.last[0] if self.last and t > self.last[0] else 0.0
         self.recent.append((t, players))
@@ -770,18 +777,14 @@ def replay(args):
     # The record ends where the samples end: their last clock time, once the clock went
     # back (the drill's time command) as often as in the samples.
     end = samples[-1][1] if samples else float("inf")
-    backs = sum(1 for a, b in zip(samples, samples[1:]) if b[1] < a[1] - CLOCK_BACK)
+    backs = sum(1 for a, b in zip(samples, samples[1:]) if went_back(a[1], b[1]))
     watch = Watch(None, None, None, None)
-    last, seen = None, 0
     with open(args.replay) as f:
         for line in f:
             parts = line.split(None, 2)
-            if len(parts) > 1 and parts[0] == "F":
-                t = float(parts[1])
-                seen += last is not None and t < last - CLOCK_BACK
-                last = t
-                if seen >= backs and t > end:
-                    break
+            if (len(parts) > 1 and parts[0] == "F" and watch.clock_backs >= backs
+                    and float(parts[1]) > end):
+                break
             watch.feed(line)
     result = {"load_start": "-", "load_end": "-", "mode": args.mode_label, "stalled": "replayed"}
     report(args, watch, agents, samples, result, os.path.dirname(os.path.abspath(args.replay)), "replay.txt")

@@ -144,12 +144,10 @@ INSTANTIATE_TEST_SUITE_P(SetPieceGame, KickOff, testing::Values("Left", "Right")
 // opponents; so are a kick-in, a corner and a goal kick of ours (a drop may
 // be tried again; a free kick for the opponents never comes). Our team on
 // either side.
-// Disabled: on the practice server one side in ten to one in two still gives
-// the opponents a free kick, depending on the machine's load: the taker's last
-// short steps or its creep into the kick's stance close on the still ball
-// faster than they are told and touch it before the kick, or the kick's first
-// weak touch is followed by its swing (on an idle machine, most runs of the
-// left side's first kick-in).
+// Disabled: on the practice server about one side in thirty still gives the
+// opponents a free kick: the taker's last short steps or its creep into the
+// kick's stance close on the still ball faster than they are told and touch it
+// before the kick, or the kick's first weak touch is followed by its swing.
 // Run it with --gtest_also_run_disabled_tests.
 class SetPieces : public testing::TestWithParam<std::string> {};
 

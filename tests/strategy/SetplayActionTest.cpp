@@ -229,6 +229,58 @@ TEST_F(SetplayActionTest, LibraryFailureDropsTheSetplay) {
     EXPECT_EQ(1u, reread.casesOf(7).size());
 }
 
+// Two of us may lead our set piece, each the nearest to the ball by its own
+// view. A lead still in its first step gives way to a team-mate it now sees
+// nearer the ball by more than the margin, for good: its own start, still
+// held, does not start it again. Otherwise it leads on.
+TEST_F(SetplayActionTest, ALeadInItsFirstStepGivesWayToATeamMateNearerTheBall) {
+    struct Row {
+        const char* what;
+        int nearest;
+        float mine, nearestDist;
+        bool leads;
+    } rows[] = {
+        {"team-mate 0.5 m nearer", 9, 0.8f, 0.3f, false},
+        {"team-mate nearer within the margin", 9, 0.45f, 0.3f, true},
+        {"I am the nearest", MY_UNUM, 0.3f, 0.3f, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetplayAction* r = runner(CORNER);
+        ws.typeSetplayMsg = 0;
+        ws.leadPlayer = -1;
+        ws.game->playmode = QUORVEL_CORNER_KICK;
+        place(mate(9), Vector(14.5f, -9.5f));
+        SetplayManagerWithCBR* manager = nearestAt(r, Vector(15, -10), Vector(14.7f, -10));
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        ws.cTime = 20;
+        r->run();
+        const bool led = manager->isSetplayActive() && manager->amLeadPlayer(*r->getContext());
+        ws.closeTeam = row.nearest;
+        ws.closeTeamDist = row.nearestDist;
+        ws.me->distToBall = row.mine;
+        for (int cycle = 1; cycle <= 10; ++cycle) {
+            ws.cTime = 20 + 0.02f * cycle;
+            r->run();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(led) << err.substr(0, 2000);
+        EXPECT_EQ(row.leads, manager->isSetplayActive() && manager->amLeadPlayer(*r->getContext()))
+            << err.substr(0, 2000);
+        size_t gaveWay = 0;
+        for (size_t at = err.find("left to team-mate"); at != std::string::npos;
+             at = err.find("left to team-mate", at + 1))
+            ++gaveWay;
+        EXPECT_EQ(row.leads ? 0u : 1u, gaveWay) << err.substr(0, 2000);
+        if (!row.leads) {
+            EXPECT_FALSE(manager->isSetplayActive()) << err.substr(0, 2000);
+        }
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
 // In its last step, its action waiting and no next step chosen, the player has
 // no next place to walk to and stays with the set play.
 TEST_F(SetplayActionTest, NoNextStepNoNextPlace) {

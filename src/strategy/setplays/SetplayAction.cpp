@@ -117,9 +117,24 @@ void SetplayAction::endStaleSetplay() {
     // taker would wait on the old run's later steps.
     if (now == SetplayCondition::mapPlayMode(runningMode) && !playedOn) return;
     std::cerr << "SP: set play " << runningId << " ended: play stopped again since it started" << std::endl;
+    endRunning();
+}
+
+void SetplayAction::endRunning() {
     // A held start of the same set play would only start it again.
     if (ws->typeSetplayMsg == 1 && ws->setplayId == runningId) ws->typeSetplayMsg = 0;
-    spm->abort(*mContext);
+    manager->getSetplayManager()->abort(*mContext);
+}
+
+void SetplayAction::yieldToANearerLead() {
+    SetplayManagerWithCBR* spm = manager->getSetplayManager();
+    if (!spm->isSetplayActive() || !spm->amLeadPlayer(*mContext) ||
+        spm->getCurrentSetplay()->currentStepNumber() != 0)
+        return;
+    if (ws->closeTeam == ws->unum || ws->closeTeamDist + LEAD_YIELD_MARGIN >= ws->me->distToBall) return;
+    std::cerr << "SP: set play " << runningId << " left to team-mate " << ws->closeTeam << ", nearer the ball"
+              << std::endl;
+    endRunning();
 }
 
 bool SetplayAction::runSteps() {
@@ -133,6 +148,7 @@ bool SetplayAction::runSteps() {
         if (ws->typeSetplayMsg == 1 || !running || running->id() == ws->setplayId)
             spm->processReceivedMessage(manager->getMessage(), *mContext);
     }
+    yieldToANearerLead();
     // The nearest by a ball the referee has since moved would lead from afar.
     if (!spm->isSetplayActive() && ws->closeTeam == ws->unum && !ws->ballPlaceUnseen()) manager->leadPlayer();
     manager->updateSetplay();

@@ -65,6 +65,15 @@ private:
     // Ends the running set play once the referee has stopped play again since
     // it started: every copy, not only its lead's, which may go unheard.
     void endStaleSetplay();
+    // Ends the running set play here, and the held start of it that would
+    // only start it again.
+    void endRunning();
+    // Two of us may lead the same set piece, each the nearest to the ball by
+    // its own view (a team-mate's place not yet seen): they meet at the ball
+    // and push each other onto it. A lead still in its first step gives way
+    // to a team-mate it now sees nearer the ball by more than this (m).
+    static constexpr float LEAD_YIELD_MARGIN = 0.2f;
+    void yieldToANearerLead();
     // The region's central point; false for a missing or unplaceable region.
     bool regionPoint(const ostrevanda::setplay::Region* region, Vector& out) const;
     // The player's place in the running set play's current step, new, or null.

@@ -273,7 +273,7 @@ KICKS = {
     "T3": {"shift_s": 0.373, "roll": 14.354, "lean": 4.858, "back_s": 0.206, "back_hip": 3.732, "back_knee": -73.566,
            "back_ankle": 39.396, "hit_s": 0.071, "hit_hip": 69.65, "hit_knee": -18.546, "hit_ankle": 23.717,
            "hold_s": 0.613, "home_s": 0.259, "kick_roll": -4.882, "hit_lean": -23.739, "kp": 0.608, "yaw": 0,
-           "snap_s": 0.104, "snap_hip": 82.315, "snap_knee": -3.142, "snap_ankle": 6.29, "push": -8.046,
+           "snap_s": 0.07, "snap_hip": 82.315, "snap_knee": -3.142, "snap_ankle": 6.29, "push": -8.046,
            "sup_knee": 16.736, "snap_lean": -12.645, "arm_swing": 21.626, "stance_rise": 35.345},
     "T4": {"shift_s": 0.744, "roll": 15.044, "lean": 2.377, "back_s": 0.128, "back_hip": 13.522,
            "back_knee": -115.979, "back_ankle": 51.16, "hit_s": 0.1, "hit_hip": 50.52, "hit_knee": -8.891,

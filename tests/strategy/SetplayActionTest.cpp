@@ -260,6 +260,10 @@ TEST_F(SetplayActionTest, ALeadInItsFirstStepGivesWayToATeamMateNearerTheBall) {
         ws.closeTeam = row.nearest;
         ws.closeTeamDist = row.nearestDist;
         ws.me->distToBall = row.mine;
+        // Its start, as heard back and held.
+        ws.typeSetplayMsg = 1;
+        ws.setplayId = 7;
+        ws.setplayParticipants = {MY_UNUM, 9};
         for (int cycle = 1; cycle <= 10; ++cycle) {
             ws.cTime = 20 + 0.02f * cycle;
             r->run();

@@ -20,6 +20,7 @@
 #include "skills/MotionFixture.h"
 #include "skills/SlotBehavior.h"
 #include "skills/StepBehavior.h"
+#include "TextCount.h"
 
 namespace {
 
@@ -76,12 +77,6 @@ std::string readFile(const std::string& path) {
   return s.str();
 }
 
-size_t count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
-
 const char* const kSlotFile =
     "<behavior name=\"reach\" type=\"ExpediteSlotBehavior\">\n"
     "  <slot name=\"up\" delta=\"0.24\"><move id=\"0\" angle=\"12.5\" kp=\"0.2\"/><move id=\"21\" angle=\"40\"/></slot>\n"
@@ -104,7 +99,7 @@ TEST_F(Converter, SlotFileLeavesUnsetJointsEmptyAndComesBackTheSame) {
 
   ASSERT_TRUE(reader.writeSlotXML(dir.file("out.xml"), first.m, first.rows, first.cols, true, "reach"));
   const std::string written = readFile(dir.file("out.xml"));
-  EXPECT_EQ(count(written, "<move "), 4u);
+  EXPECT_EQ(occurrences(written, "<move "), 4u);
   Read again(reader, dir.file("out.xml"), "SlotBehavior");
   EXPECT_EQ(again.values(), first.values());
 }
@@ -155,7 +150,7 @@ TEST_F(Converter, AFileOfAnotherKindThanAskedIsRejected) {
   EXPECT_EQ(slots.m, nullptr);
   EXPECT_EQ(slots.rows, 0);
   EXPECT_EQ(steps.m, nullptr);
-  EXPECT_EQ(count(err, "\n"), 2u) << err;
+  EXPECT_EQ(occurrences(err, "\n"), 2u) << err;
 }
 
 double** matrix(const Rows& rows);
@@ -271,7 +266,7 @@ TEST_F(Converter, MatricesOutsideTheLayoutBuildNothing) {
   EXPECT_EQ(reader.createSlotBehavior(m, 1, 24, false), nullptr);
   EXPECT_EQ(reader.createStepBehavior(m, 1, 24), nullptr);
   EXPECT_EQ(reader.createCPGBehavior(m, 1, 24), nullptr);
-  EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "\n"), 3u);
+  EXPECT_EQ(occurrences(testing::internal::GetCapturedStderr(), "\n"), 3u);
   release(m, 1);
 }
 

@@ -21,18 +21,10 @@
 #include "utils/communication/Actions.h"
 #include "world/QueryWorld.h"
 
+#include "TextCount.h"
 #include "WalkCommand.h"
 
 namespace {
-
-int countPasses(const std::string& batch)
-{
-    int n = 0;
-    for (std::string::size_type at = batch.find("(pass)"); at != std::string::npos;
-         at = batch.find("(pass)", at + 1))
-        ++n;
-    return n;
-}
 
 // A keyframe motion run to its end.
 void finish(SlotBehavior* b) { b->currSlot = static_cast<int>(b->slots.size()); }
@@ -541,7 +533,7 @@ TEST_F(ActionLibrary, ServerPassStopsAtTheFirstOpponentOnTheBall)
         place(opp(4), Vector(0, r.opp4));
         place(opp(6), Vector(-r.opp6, 0));
         actions.serverPass();
-        EXPECT_EQ(countPasses(effectors.ss.str()), r.passes);
+        EXPECT_EQ(occurrences(effectors.ss.str(), "(pass)"), static_cast<std::size_t>(r.passes));
     }
 }
 

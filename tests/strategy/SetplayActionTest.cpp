@@ -25,6 +25,7 @@
 #include "world/AgentState.h"
 #include "world/DefensiveMarkerState.h"
 #include "world/QueryWorld.h"
+#include "TextCount.h"
 
 using namespace ostrevanda::setplay;
 
@@ -273,11 +274,7 @@ TEST_F(SetplayActionTest, ALeadInItsFirstStepGivesWayToATeamMateNearerTheBall) {
         ASSERT_TRUE(led) << err.substr(0, 2000);
         EXPECT_EQ(row.leads, manager->isSetplayActive() && manager->amLeadPlayer(*r->getContext()))
             << err.substr(0, 2000);
-        size_t gaveWay = 0;
-        for (size_t at = err.find("left to team-mate"); at != std::string::npos;
-             at = err.find("left to team-mate", at + 1))
-            ++gaveWay;
-        EXPECT_EQ(row.leads ? 0u : 1u, gaveWay) << err.substr(0, 2000);
+        EXPECT_EQ(row.leads ? 0u : 1u, occurrences(err, "left to team-mate")) << err.substr(0, 2000);
         if (!row.leads) {
             EXPECT_FALSE(manager->isSetplayActive()) << err.substr(0, 2000);
         }

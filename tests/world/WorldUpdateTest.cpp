@@ -11,6 +11,7 @@
 #include "utils/communication/MessageParser.h"
 #include "world/SyntheticView.h"
 #include "world/WorldState.h"
+#include "TextCount.h"
 
 namespace {
 
@@ -318,11 +319,7 @@ TEST_F(SeenWorldTest, ShirtThreeTracesIntoTheLineBufferOnlyWithDebugLogging)
             EXPECT_EQ(held, "");
         }
         // Printed once full: never more than one batch is held.
-        size_t entries = 0;
-        for (size_t at = held.find("FASTC update"); at != std::string::npos;
-             at = held.find("FASTC update", at + 1))
-            ++entries;
-        EXPECT_LT(entries, 1024u);
+        EXPECT_LT(occurrences(held, "FASTC update"), 1024u);
     }
     LogParameters::instance().active(false);
     LogParameters::instance().level(log_TRACE);

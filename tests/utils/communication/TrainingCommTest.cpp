@@ -25,6 +25,7 @@
 
 #include "Trainer.h"
 #include "utils/communication/TrainingComm.h"
+#include "TextCount.h"
 
 namespace {
 
@@ -33,12 +34,6 @@ using trainer::Record;
 using trainer::TrainerOptions;
 
 const int kWaitMs = 20000;  // upper bound for anything that should happen promptly
-
-size_t count(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t pos = text.find(what); pos != std::string::npos; pos = text.find(what, pos + 1)) ++n;
-  return n;
-}
 
 int openDescriptors() {
   int n = 0;
@@ -226,7 +221,7 @@ TEST_F(TrainingCommTest, TextTooLongForTheBufferIsNotSent) {
   ASSERT_TRUE(comm->isInitialized());
   testing::internal::CaptureStderr();
   EXPECT_FALSE(comm->sendMsg(std::string(TrainingComm::MaxTextLength + 1, 'a')));
-  EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "\n"), 1u);
+  EXPECT_EQ(occurrences(testing::internal::GetCapturedStderr(), "\n"), 1u);
 }
 
 TEST_F(TrainingCommTest, TrainerThatNeverAnswersCostsOneBoundedWait) {
@@ -238,7 +233,7 @@ TEST_F(TrainingCommTest, TrainerThatNeverAnswersCostsOneBoundedWait) {
   comm->initialize(run.port(), 4);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(comm->isInitialized());
-  EXPECT_EQ(count(err, "[TRAINING MODE] Waiting connection confirmation from Gym\n"), 1u);
+  EXPECT_EQ(occurrences(err, "[TRAINING MODE] Waiting connection confirmation from Gym\n"), 1u);
   // the connection is kept for a late confirmation, not opened again
   EXPECT_GE(comm->sock.socketfd, 0);
 
@@ -319,7 +314,7 @@ TEST_F(TrainingCommTest, OversizedFrameIsDiscardedWithOneLine) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(nextMessage(*comm), std::optional<std::string>("2"));
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(count(err, "discarded"), 1u);
+  EXPECT_EQ(occurrences(err, "discarded"), 1u);
   EXPECT_THAT(err, HasSubstr("Frame of 70000 bytes from Gym discarded"));
 }
 

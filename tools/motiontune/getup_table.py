@@ -13,8 +13,11 @@ of them, and with --vary V also tips the robot a little differently, more lean, 
 elsewhere, up to V of the field test's widest variation) and prints per type and side:
 runs, how many stood again (the field test's rise: its own fall test and the server agree for 1 s),
 how many within the limit (4 s; 6 s from the side and the dive), the median and the longest time
-from the stop motion's end until standing, and how many fell again within 5 s of standing (the torso
-more than 50 degrees from upright or under 0.15 m), with the seeds that failed either way.
+from the stop motion's end until standing, how many fell again within 5 s of standing (the torso
+more than 50 degrees from upright or under 0.15 m), with the seeds that failed either way, and how
+soon the agent's own fall test saw the fall (its first "fallen" less the first server pose tilted
+over 60 degrees or with the torso under 0.2 m, as the game runner counts a fall; poses come every
+0.04 s; below 0 when the agent saw it first): median and longest.
 """
 import argparse
 import os
@@ -27,6 +30,8 @@ from concurrent.futures import ThreadPoolExecutor
 from motiontune import Servers, field_trial
 
 FALL_TILT = 50
+# A fall as the game runner counts it.
+DOWN_TILT, DOWN_Z = 60, 0.2
 UP_Z, UP_TILT = 0.25, 30
 # Seconds from the stop motion's end within which a get-up should stand, by
 # landing, and after standing within which it should not fall again.
@@ -58,6 +63,26 @@ def fell_after_standing(trace):
         elif tilt > FALL_TILT or z < 0.15:
             return True
     return False
+
+
+def seen_after(trace):
+    """Seconds from the first server pose that is down to the agent's first "fallen" in the trace, or
+    None when either is missing."""
+    down = seen = None
+    for line in trace.splitlines():
+        f = line.split()
+        if len(f) == 2 and f[0] == "fall-seen":
+            seen = float(f[1]) if seen is None else seen
+            continue
+        if down is not None or len(f) < 6:
+            continue
+        try:
+            t, z, tilt = float(f[0]), float(f[3]), float(f[5])
+        except ValueError:
+            continue
+        if tilt > DOWN_TILT or z < DOWN_Z:
+            down = t
+    return seen - down if seen is not None and down is not None else None
 
 
 def main():
@@ -95,11 +120,12 @@ def main():
                                               str(a.vary)], timeout=180)
                     g = float(row[13]) if row[13] else -1
                     late = int(row[14])
-                    return t, kind, seed, g, fell_after_standing(trace) if g >= 0 else False, late
+                    return (t, kind, seed, g, fell_after_standing(trace) if g >= 0 else False, late,
+                            seen_after(trace))
                 except (subprocess.TimeoutExpired, OSError, IndexError, ValueError) as e:
                     sys.stderr.write("type %d %s seed %d: %s; restarting the server\n" % (t, kind, seed, e))
                     srv.stop()
-            return t, kind, seed, None, False, 0
+            return t, kind, seed, None, False, 0, None
 
     jobs = [(t, kind, a.seed + i) for t in types for kind in kinds for i in range(a.trials)]
     try:
@@ -109,17 +135,20 @@ def main():
         servers.close(remove_works=False)
     print("%s mode, drop %.2f, tip variation %.2f, seeds %d..%d" % (a.mode, a.drop, a.vary, a.seed,
                                                                      a.seed + a.trials - 1))
-    print("%-5s %-12s %5s %6s %8s %9s %7s %12s %5s" % ("type", "landing", "runs", "stood", "in limit", "median s",
-                                                         "max s", "fell again", "late"))
+    print("%-5s %-12s %5s %6s %8s %9s %7s %12s %5s %13s" % ("type", "landing", "runs", "stood", "in limit",
+                                                              "median s", "max s", "fell again", "late",
+                                                              "seen med/max"))
     for t in types:
         for kind in kinds:
             limit = LIMIT.get(kind, LIMIT_OTHER)
             rs = [r for r in results if r[0] == t and r[1] == kind and r[3] is not None]
             up = [r[3] for r in rs if r[3] >= 0]
-            print("%-5d %-12s %5d %6d %8d %9s %7s %12d %5d" % (
+            seen = [r[6] for r in rs if r[6] is not None]
+            print("%-5d %-12s %5d %6d %8d %9s %7s %12d %5d %13s" % (
                 t, kind, len(rs), len(up), sum(g <= limit for g in up),
                 "%.2f" % statistics.median(up) if up else "-", "%.2f" % max(up) if up else "-",
-                sum(r[4] for r in rs), sum(r[5] for r in rs)))
+                sum(r[4] for r in rs), sum(r[5] for r in rs),
+                "%.2f/%.2f" % (statistics.median(seen), max(seen)) if seen else "-"))
             slow = [r[2] for r in rs if r[3] < 0 or r[3] > limit]
             again = [r[2] for r in rs if r[4]]
             if slow:

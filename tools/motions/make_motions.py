@@ -399,10 +399,11 @@ def open_and_close_arms():
 
 def lie_flat_back():
     """On the back with the knees bent, as after a fall in the walk: the legs
-    straighten and the arms go overhead, the posture a fall onto the back
-    leaves, from which the get-up from the back lifts the chest (from the
-    bent knees its sit-up fell back)."""
-    return [(0.35, pose(legs(-15, 0, -35), arms(-112, 2.4, -90, -13.3)))]
+    and ankles straighten and the arms go overhead, the posture a fall onto
+    the back leaves, from which the get-up from the back lifts the chest
+    (from the bent knees its sit-up fell back; with the ankles at -35, type
+    3's rise tipped on over its feet one time in five)."""
+    return [(0.35, pose(legs(-15, 0, 0), arms(-112, 2.4, -90, -13.3)))]
 
 
 def arms_overhead():

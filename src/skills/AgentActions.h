@@ -226,8 +226,6 @@ private:
     // and its step ahead (none yet: the usual creep).
     double omniSideways = 0;
     std::optional<double> omniForward;
-    // Where the creep last judged our set piece's still ball from the torso.
-    std::optional<Vector> omniJudged;
     // At our set pieces: creeping toward the omnidirectional kick's window
     // since the stance was reached, and when the last steps were last asked.
     bool omniCreeping = false;

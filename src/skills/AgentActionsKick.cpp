@@ -361,15 +361,7 @@ void AgentActions::creepIntoOmniWindow(double turn)
     // Judged where the kick could start next, as the body sways from foot to
     // foot: half the way to the window's middle a step, +y to the right.
     if (bOmniWalkZmp->isStepFinished && bOmniWalkZmp->GetPrevSupport() == k.omniKickAfterStepOn) {
-        // Our set piece's ball lies still, so its sighting's change since the
-        // last judgement is my own drift, which the walk carries on over the
-        // next two steps: judged where that drift takes it, the creep no
-        // longer overshoots the window and sways round it for seconds.
-        const Vector seen = ws->ballFromTorso();
-        Vector ball = seen;
-        if (isOurDeadBall(ws->game->playmode) && omniJudged)
-            ball = seen + (seen - *omniJudged);
-        omniJudged = seen;
+        const Vector ball = ws->ballFromTorso();
         const double middle = (k.omniKickRightMin + k.omniKickRightMax) / 2;
         // After a step to the left the window's left edge lies 5 mm short of
         // its middle: the kick falls from a ball at the left edge.
@@ -429,9 +421,6 @@ bool AgentActions::omniKickLastSteps(Vector shoot, Vector ball, float finalorien
         omniSideways = 0;
         omniForward.reset();
     }
-    // A creep just begun has no judgement of its own yet.
-    if (!arrived || !creeping)
-        omniJudged.reset();
     if (!last)
         return false;
     double turn = TURN_GAIN * GetNormalizeAngleDeg(finalorientation - ws->me->orientation);

@@ -1005,46 +1005,6 @@ TEST_F(ActionLibrary, AtOurSetPieceTheCreepGoesOnOutsideTheStancesBox)
     ws.game->playmode = PLAY_ON;
 }
 
-// At our set piece the ball lies still, so the change of its sighting from
-// one judgement to the next is the body's own drift, and the walk carries it
-// on over the next steps: the creep judges the ball where that drift takes
-// it. Told to stop only once the sighting lay inside the window, the body
-// drifted through it and swayed round it for seconds. In play the ball moves
-// by itself and the newest sighting alone decides. (Type 0's window at our
-// set piece: 0.155 to 0.19 m ahead, 0.02 to 0.08 m right.)
-TEST_F(ActionLibrary, AtOurSetPieceTheCreepJudgesTheBallWhereTheDriftTakesIt)
-{
-    ws.gTime = 10;
-    ws.cycle = 100;
-    struct Row {
-        const char* what;
-        int playmode;
-        Vector before, now;  // the ball from the torso at two judgements in a row
-        int ahead, left;     // the signs of the creep's second step
-    } rows[] = {
-        {"kick-in, closing in from beyond the window", QUORVEL_KICKIN, Vector(0.22f, 0.05f), Vector(0.195f, 0.05f), 0, 0},
-        {"in play, the same sightings", PLAY_ON, Vector(0.22f, 0.05f), Vector(0.195f, 0.05f), 1, 0},
-        {"corner, drifting in from its left", QUORVEL_CORNER_KICK, Vector(0.17f, -0.015f), Vector(0.17f, 0.015f), 0, 0},
-        {"in play, the same sightings", PLAY_ON, Vector(0.17f, -0.015f), Vector(0.17f, 0.015f), 0, 1},
-    };
-    for (const Row& r : rows) {
-        SCOPED_TRACE(r.what);
-        ws.game->playmode = r.playmode;
-        // A new approach each, from the stance's box.
-        ws.gTime += 1;
-        ws.cycle += 50;
-        creepStepFor(r.before, true);
-        // The next judgement, two steps on.
-        ws.gTime += 0.44f;
-        ws.cycle += 22;
-        const auto [ahead, left] = creepStepFor(r.now, true);
-        EXPECT_EQ(sign(ahead), r.ahead);
-        EXPECT_EQ(sign(left), r.left);
-    }
-    ws.ballFromTorsoCycle = 0;
-    ws.game->playmode = PLAY_ON;
-}
-
 // The taker of our set piece may touch the ball only once, and the referee
 // counts a touch that lasts 0.1 s as a second one. Its foot must not rest
 // against the still ball: stepping right toward a ball beside the front of

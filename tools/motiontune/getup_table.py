@@ -27,7 +27,7 @@ import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
 
-from motiontune import Servers, field_trial
+from motiontune import Servers, field_trial, poses
 
 FALL_TILT = 50
 # A fall as the game runner counts it.
@@ -44,14 +44,7 @@ def fell_after_standing(trace):
     """Whether the torso, once upright for 1 s, tipped past FALL_TILT or dropped low within STAY_UP s
     of standing."""
     up_since, stood = None, False
-    for line in trace.splitlines():
-        f = line.split()
-        if len(f) < 6:
-            continue
-        try:
-            t, z, tilt = float(f[0]), float(f[3]), float(f[5])
-        except ValueError:
-            continue
+    for t, z, tilt in poses(trace):
         if not stood:
             if z > UP_Z and tilt < UP_TILT:
                 up_since = t if up_since is None else up_since
@@ -68,20 +61,9 @@ def fell_after_standing(trace):
 def seen_after(trace):
     """Seconds from the first server pose that is down to the agent's first "fallen" in the trace, or
     None when either is missing."""
-    down = seen = None
-    for line in trace.splitlines():
-        f = line.split()
-        if len(f) == 2 and f[0] == "fall-seen":
-            seen = float(f[1]) if seen is None else seen
-            continue
-        if down is not None or len(f) < 6:
-            continue
-        try:
-            t, z, tilt = float(f[0]), float(f[3]), float(f[5])
-        except ValueError:
-            continue
-        if tilt > DOWN_TILT or z < DOWN_Z:
-            down = t
+    seen = next((float(f[1]) for f in map(str.split, trace.splitlines()) if len(f) == 2 and f[0] == "fall-seen"),
+                None)
+    down = next((t for t, z, tilt in poses(trace) if tilt > DOWN_TILT or z < DOWN_Z), None)
     return seen - down if seen is not None and down is not None else None
 
 

@@ -74,19 +74,24 @@ def limits(n):
     return [s for s, _, _ in spec], [lo for _, lo, _ in spec], [hi for _, _, hi in spec]
 
 
-def run_score(trace, getup_s, speed=0.0):
-    """Score of one run from its trace lines (t x y z heading tilt) and the field test's rise time;
-    speed weighs each second of rising sooner than 4 s."""
-    pts = []
-    up = 0
+def poses(trace):
+    """The server's poses in a field-test trace (its lines t x y z heading tilt ...): (t, z, tilt)."""
     for line in trace.splitlines():
         f = line.split()
         if len(f) < 6:
             continue
         try:
-            z, tilt = float(f[3]), float(f[5])
+            yield float(f[0]), float(f[3]), float(f[5])
         except ValueError:
             continue
+
+
+def run_score(trace, getup_s, speed=0.0):
+    """Score of one run from its trace lines (t x y z heading tilt) and the field test's rise time;
+    speed weighs each second of rising sooner than 4 s."""
+    pts = []
+    up = 0
+    for _, z, tilt in poses(trace):
         pts.append(min(1.0, max(0.0, z / STAND_Z)) * max(0.0, math.cos(math.radians(tilt))))
         up += z > 0.25 and tilt < 30
     if not pts:

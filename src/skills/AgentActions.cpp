@@ -34,6 +34,10 @@ const float ROLLED_OVER = 2.0f;
 // from the side get-up's stance (type 3's key frames, which types 1 and 3
 // rise with, do not).
 const bool FLAT_BEFORE_FRONT[AgentActions::ROBOT_TYPES] = {true, false, true, false, true};
+// Robot types that lie flat before every get-up from the back, not only from
+// bent knees: type 3's rise from however it landed tipped on over its feet
+// now and then.
+const bool FLAT_BEFORE_BACK[AgentActions::ROBOT_TYPES] = {false, false, false, true, false};
 // Length of the stop motion (s).
 const float STOP_TIME = 0.1f;
 
@@ -270,7 +274,7 @@ void AgentActions::Getup()
     else if (s == AS_FALLEN_BACK && was(bFallRight))
         startGetup(bGetupFrontTurningLeft, s, false);
     else if (s == AS_FALLEN_BACK)
-        startGetup(kneesBent() ? bLieFlatBack : bGetupBack[t], AS_RISING_BACK, true);
+        startGetup(kneesBent() || FLAT_BEFORE_BACK[t] ? bLieFlatBack : bGetupBack[t], AS_RISING_BACK, true);
     else if (s == AS_FALLEN_SIDE)
         startGetup(bOpenandCloseArms, AS_RISING_SIDE, true);
 }

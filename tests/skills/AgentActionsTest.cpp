@@ -298,24 +298,30 @@ TEST_F(ActionLibrary, GetupFitsThePostureAndTheMotionBeforeIt)
 // A fall in the walk leaves the robot on its back with the knees bent, from
 // where the get-up's sit-up falls back: it first lies flat, then the get-up
 // from the back follows at once, without the pause between two get-ups.
+// Type 3 lies flat first from any landing on the back.
 TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
 {
     AgentModel& model = naoModel();
     struct Row {
         const char* what;
+        int type;
         float left, right;  // knee angles
         SlotBehavior* motion;
     } rows[] = {
-        {"both knees bent as in the walk", -61, -61, actions.bLieFlatBack},
-        {"one knee nearly straight", -61, -10, actions.bGetupBack[0]},
-        {"both nearly straight, as after a tip", -5, -5, actions.bGetupBack[0]},
+        {"both knees bent as in the walk", 0, -61, -61, actions.bLieFlatBack},
+        {"one knee nearly straight", 0, -61, -10, actions.bGetupBack[0]},
+        {"both nearly straight, as after a tip", 0, -5, -5, actions.bGetupBack[0]},
+        {"type 3, both nearly straight", 3, -5, -5, actions.bLieFlatBack},
+        {"type 4, both nearly straight", 4, -5, -5, actions.bGetupBack[4]},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
+        actions.mod->robotType = r.type;
         model.getJoint(Types::ijLlj4)->setAngle(r.left);
         model.getJoint(Types::ijRlj4)->setAngle(r.right);
         fallenRisesWith(AS_FALLEN_BACK, r.motion);
     }
+    actions.mod->robotType = robotType;
 
     model.getJoint(Types::ijLlj4)->setAngle(-61);
     model.getJoint(Types::ijRlj4)->setAngle(-61);

@@ -45,6 +45,11 @@ const char* const GETUP_FRONT[AgentActions::ROBOT_TYPES] = {"GetupFrontT0", "Get
                                                            "GetupFrontT3", "GetupFrontT4"};
 const char* const GETUP_BACK[AgentActions::ROBOT_TYPES] = {"GetupBackT0", "GetupBackT1", "GetupBackT0",
                                                           "GetupBackT3", "GetupBackT4"};
+// Types 1 and 3 end the get-up from the side lying flat, as their get-up from
+// the back starts; the others in the walk's stance.
+const char* const GETUP_SIDE[AgentActions::ROBOT_TYPES] = {"OpenandCloseArms", "OpenandCloseArmsFlat",
+                                                          "OpenandCloseArms", "OpenandCloseArmsFlat",
+                                                          "OpenandCloseArms"};
 const char* const GOAL_KICK_LEFT[AgentActions::ROBOT_TYPES] = {"SGoalKickLeft", "SGoalKickLeft", "SGoalKickLeftT2",
                                                               "SGoalKickLeft", "SuperKickLeftT4"};
 const char* const GOAL_KICK_RIGHT[AgentActions::ROBOT_TYPES] = {
@@ -93,7 +98,7 @@ std::vector<AgentActions::MotionLoad> AgentActions::motionLoads()
     };
     perType("bGetupFront", "getup", GETUP_FRONT);
     perType("bGetupBack", "getup", GETUP_BACK);
-    loads.push_back({"bOpenandCloseArms", -1, "movs/getup/OpenandCloseArms.xml"});
+    perType("bOpenandCloseArms", "getup", GETUP_SIDE);
     loads.push_back({"bLieFlatBack", -1, "movs/zero/LieFlatBack.xml"});
     loads.push_back({"bArmsOverhead", -1, "movs/zero/ArmsOverhead.xml"});
     perType("bGoalKickLeft", "kick", GOAL_KICK_LEFT);
@@ -114,7 +119,7 @@ AgentActions::AgentActions()
       bOmniMidLevelSkill(nullptr), bOmniWalkZmp(nullptr), bOmniWalkPrevCtrl(nullptr), bOmniKick(nullptr),
       bZeroWalk(nullptr), bZero(nullptr), bStop(nullptr), bGoalieHockey(nullptr), bGoalieHockeyDefend(nullptr),
       bGetupFromHockey(nullptr), bFallLeft(nullptr), bFallRight(nullptr), bGetupFrontTurningRight(nullptr),
-      bGetupFrontTurningLeft(nullptr), bGetupFront{}, bGetupBack{}, bOpenandCloseArms(nullptr),
+      bGetupFrontTurningLeft(nullptr), bGetupFront{}, bGetupBack{}, bOpenandCloseArms{},
       bLieFlatBack(nullptr), bArmsOverhead(nullptr), bGoalKickLeft{}, bGoalKickRight{}, bSKickLeft{}, bSKickRight{},
       bStdKickLeft{}, bStdKickRight{}, bIKPose(nullptr),
       presureWalk(true), aState(nullptr), mod(nullptr), shouldDynamickKick(false), lastDynamickKick(0), kickState(0)
@@ -153,7 +158,6 @@ void AgentActions::loadMovs()
                                 : m == "bFallRight"              ? &bFallRight
                                 : m == "bGetupFrontTurningRight" ? &bGetupFrontTurningRight
                                 : m == "bGetupFrontTurningLeft"  ? &bGetupFrontTurningLeft
-                                : m == "bOpenandCloseArms"       ? &bOpenandCloseArms
                                 : m == "bLieFlatBack"            ? &bLieFlatBack
                                 : m == "bArmsOverhead"           ? &bArmsOverhead
                                 : m == "bGoalieHockeyDefend"     ? &bGoalieHockeyDefend
@@ -161,6 +165,7 @@ void AgentActions::loadMovs()
                                                                  : nullptr;
         SlotBehavior** table = m == "bGetupFront"     ? bGetupFront
                                : m == "bGetupBack"    ? bGetupBack
+                               : m == "bOpenandCloseArms" ? bOpenandCloseArms
                                : m == "bGoalKickLeft" ? bGoalKickLeft
                                : m == "bGoalKickRight" ? bGoalKickRight
                                : m == "bSKickLeft"    ? bSKickLeft
@@ -184,7 +189,7 @@ int AgentActions::robotType() const
 
 bool AgentActions::getupPauseOver() const
 {
-    const float pause = lastGetup == bOpenandCloseArms ? SIDE_GETUP_PAUSE[robotType()] : GETUP_PAUSE;
+    const float pause = lastGetup == bOpenandCloseArms[robotType()] ? SIDE_GETUP_PAUSE[robotType()] : GETUP_PAUSE;
     return !(ws->cTime - ws->lastGetupFinishedTime < pause);
 }
 
@@ -194,7 +199,7 @@ bool AgentActions::isGetupMotion(Behavior* b) const
 {
     int t = robotType();
     return b == bGetupFront[t] || b == bGetupBack[t] || b == bGetupFrontTurningLeft || b == bGetupFrontTurningRight ||
-           b == bOpenandCloseArms || b == bGetupFromHockey;
+           b == bOpenandCloseArms[t] || b == bGetupFromHockey;
 }
 
 void AgentActions::checkGettingUp()
@@ -276,7 +281,7 @@ void AgentActions::Getup()
     else if (s == AS_FALLEN_BACK)
         startGetup(kneesBent() || FLAT_BEFORE_BACK[t] ? bLieFlatBack : bGetupBack[t], AS_RISING_BACK, true);
     else if (s == AS_FALLEN_SIDE)
-        startGetup(bOpenandCloseArms, AS_RISING_SIDE, true);
+        startGetup(bOpenandCloseArms[t], AS_RISING_SIDE, true);
 }
 
 bool AgentActions::bothBelow(int left, int right, float angle) const
@@ -303,10 +308,10 @@ bool AgentActions::armsAlongBody() const
 
 bool AgentActions::rolledOverFromSide() const
 {
-    // The get-up from the side ends in the walk's stance: rolled onto the
-    // front, the robot lies flat with its knees bent, from where the get-up
-    // from the front pushes it onto its head, hips up.
-    return FLAT_BEFORE_FRONT[robotType()] && lastGetup == bOpenandCloseArms &&
+    // The get-up from the side of these types ends in the walk's stance:
+    // rolled onto the front, the robot lies flat with its knees bent, from
+    // where the get-up from the front pushes it onto its head, hips up.
+    return FLAT_BEFORE_FRONT[robotType()] && lastGetup == bOpenandCloseArms[robotType()] &&
            ws->cTime - ws->lastGetupFinishedTime < ROLLED_OVER && kneesBent();
 }
 

@@ -68,7 +68,8 @@ public:
     SlotBehavior* bGetupFrontTurningLeft;
     SlotBehavior* bGetupFront[ROBOT_TYPES];
     SlotBehavior* bGetupBack[ROBOT_TYPES];
-    SlotBehavior* bOpenandCloseArms;
+    // The get-up from the side, by robot type.
+    SlotBehavior* bOpenandCloseArms[ROBOT_TYPES];
     // Lying on the back with bent knees (as after a fall in the walk), the
     // get-up from the back first lies flat with the arms overhead.
     SlotBehavior* bLieFlatBack;

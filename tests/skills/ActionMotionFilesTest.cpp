@@ -38,6 +38,9 @@ TEST(ActionMotionFiles, EveryFileIsSoundForTheBody)
     SlotBehavior ready;
     ready.parse(data("movs/zero/ZeroWalkPosition.xml"), true);
     std::map<int, float> stance = lastPosture(ready);
+    SlotBehavior flat;
+    flat.parse(data("movs/zero/LieFlatBack.xml"), true);
+    std::map<int, float> lying = lastPosture(flat);
 
     std::set<std::string> files;
     for (const auto& l : AgentActions::motionLoads())
@@ -78,11 +81,14 @@ TEST(ActionMotionFiles, EveryFileIsSoundForTheBody)
                 EXPECT_GE(t.second, j->getMin());
                 EXPECT_LE(t.second, j->getMax());
             }
-        // Get-ups end where the walk starts.
+        // Get-ups end where the walk starts, or lying flat on the back where
+        // the get-up from the back starts (a side get-up that leaves the
+        // robot lying).
         if (f.find("movs/getup/") == 0) {
             std::map<int, float> last = lastPosture(b);
+            const std::map<int, float>& end = last[8] < -30 ? stance : lying;
             for (int id = 2; id <= 13; ++id)
-                EXPECT_NEAR(last[id], stance[id], 1.5f) << id;
+                EXPECT_NEAR(last[id], end.at(id), 1.5f) << id;
         }
     }
 }

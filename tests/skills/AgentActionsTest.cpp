@@ -80,8 +80,8 @@ protected:
     void rolledOntoTheFrontBySideGetup(float t)
     {
         ws.cTime = t;
-        run(actions.bOpenandCloseArms);
-        finish(actions.bOpenandCloseArms);
+        run(actions.bOpenandCloseArms[actions.mod->robotType]);
+        finish(actions.bOpenandCloseArms[actions.mod->robotType]);
         actions.checkGettingUp();
         ws.cTime = t + 1;
         for (int id : {Types::ijLlj4, Types::ijRlj4})
@@ -204,14 +204,14 @@ TEST_F(ActionLibrary, HoldsTheSharedPostureState)
     EXPECT_EQ(actions.aState, &Singleton<AgentState>::getInstance());
 }
 
-TEST_F(ActionLibrary, LoadsFiftyTwoMotionsFromThirtySevenFiles)
+TEST_F(ActionLibrary, LoadsFiftySixMotionsFromThirtyEightFiles)
 {
     std::vector<AgentActions::MotionLoad> loads = AgentActions::motionLoads();
-    EXPECT_EQ(loads.size(), 52u);
+    EXPECT_EQ(loads.size(), 56u);
     std::set<std::string> files;
     for (const auto& l : loads)
         files.insert(l.file);
-    EXPECT_EQ(files.size(), 37u);
+    EXPECT_EQ(files.size(), 38u);
     EXPECT_EQ(loads.front().file, "movs/zero/ZeroWalkPosition.xml");
     EXPECT_EQ(loads.back().file, "movs/zero/ZeroPosition.xml");
 
@@ -225,8 +225,9 @@ TEST_F(ActionLibrary, LoadsFiftyTwoMotionsFromThirtySevenFiles)
         {actions.bGoalKickLeft[4], "SuperKickLeftT4"}, {actions.bGoalKickLeft[2], "SGoalKickLeftT2"},
         {actions.bStdKickLeft[2], "New5mKickLeft2ZMPH1"}, {actions.bStdKickRight[0], "New5mKickRight2ZMP"},
         {actions.bFallLeft, "FallToLeft"},          {actions.bZero, "ZeroPosition"},
-        {actions.bOpenandCloseArms, "OpenandCloseArms"}, {actions.bLieFlatBack, "LieFlatBack"},
-        {actions.bArmsOverhead, "ArmsOverhead"},
+        {actions.bOpenandCloseArms[0], "OpenandCloseArms"}, {actions.bOpenandCloseArms[1], "OpenandCloseArmsFlat"},
+        {actions.bOpenandCloseArms[3], "OpenandCloseArmsFlat"}, {actions.bOpenandCloseArms[4], "OpenandCloseArms"},
+        {actions.bLieFlatBack, "LieFlatBack"},      {actions.bArmsOverhead, "ArmsOverhead"},
     };
     for (const Row& r : rows) {
         ASSERT_NE(r.b, nullptr) << r.name;
@@ -275,7 +276,7 @@ TEST_F(ActionLibrary, GetupFitsThePostureAndTheMotionBeforeIt)
     } rows[] = {
         {"front", AS_FALLEN_FRONT, actions.bStop, actions.bGetupFront[0], AS_RISING_FRONT},
         {"back", AS_FALLEN_BACK, actions.bStop, actions.bGetupBack[0], AS_RISING_BACK},
-        {"side", AS_FALLEN_SIDE, actions.bStop, actions.bOpenandCloseArms, AS_RISING_SIDE},
+        {"side", AS_FALLEN_SIDE, actions.bStop, actions.bOpenandCloseArms[0], AS_RISING_SIDE},
         {"after a left dive", AS_FALLEN_FRONT, actions.bFallLeft, actions.bGetupFrontTurningRight, AS_FALLEN_FRONT},
         {"after a right dive", AS_FALLEN_BACK, actions.bFallRight, actions.bGetupFrontTurningLeft, AS_FALLEN_BACK},
         {"from the hockey posture", AS_FALLEN_BACK, actions.bGoalieHockey, actions.bGetupFromHockey, AS_FALLEN_BACK},
@@ -354,12 +355,12 @@ TEST_F(ActionLibrary, RolledOntoTheFrontBySideGetupTheGetupLiesFlatFirst)
         float knee;            // both knees
         SlotBehavior* motion;
     } rows[] = {
-        {"just rolled over by the side get-up", 0, actions.bOpenandCloseArms, 1.0f, -61, actions.bZero},
-        {"type 4 just rolled over", 4, actions.bOpenandCloseArms, 1.0f, -61, actions.bZero},
-        {"type 3 just rolled over: its own get-up", 3, actions.bOpenandCloseArms, 1.0f, -61, actions.bGetupFront[3]},
-        {"long after the side get-up", 0, actions.bOpenandCloseArms, 5.0f, -61, actions.bGetupFront[0]},
+        {"just rolled over by the side get-up", 0, actions.bOpenandCloseArms[0], 1.0f, -61, actions.bZero},
+        {"type 4 just rolled over", 4, actions.bOpenandCloseArms[4], 1.0f, -61, actions.bZero},
+        {"type 3 just rolled over: its own get-up", 3, actions.bOpenandCloseArms[3], 1.0f, -61, actions.bGetupFront[3]},
+        {"long after the side get-up", 0, actions.bOpenandCloseArms[0], 5.0f, -61, actions.bGetupFront[0]},
         {"after the get-up from the back", 0, actions.bGetupBack[0], 1.0f, -61, actions.bGetupFront[0]},
-        {"knees straight after the side get-up", 0, actions.bOpenandCloseArms, 1.0f, -5, actions.bGetupFront[0]},
+        {"knees straight after the side get-up", 0, actions.bOpenandCloseArms[0], 1.0f, -5, actions.bGetupFront[0]},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -471,13 +472,13 @@ TEST_F(ActionLibrary, AfterTheSideGetupTheNextGetupWaitsOnlyAMoment)
         float since;
         bool due;
     } cases[] = {
-        {"just after the side get-up", 0, actions.bOpenandCloseArms, 0.1f, false},
-        {"0.2 s after the side get-up", 0, actions.bOpenandCloseArms, 0.2f, true},
-        {"type 3, 0.2 s after the side get-up", 3, actions.bOpenandCloseArms, 0.2f, true},
-        {"type 4, 0.2 s after the side get-up", 4, actions.bOpenandCloseArms, 0.2f, false},
-        {"type 4, 0.75 s after the side get-up", 4, actions.bOpenandCloseArms, 0.75f, false},
-        {"type 4, 1.15 s after the side get-up", 4, actions.bOpenandCloseArms, 1.15f, true},
-        {"type 2, 0.75 s after the side get-up", 2, actions.bOpenandCloseArms, 0.75f, true},
+        {"just after the side get-up", 0, actions.bOpenandCloseArms[0], 0.1f, false},
+        {"0.2 s after the side get-up", 0, actions.bOpenandCloseArms[0], 0.2f, true},
+        {"type 3, 0.2 s after the side get-up", 3, actions.bOpenandCloseArms[3], 0.2f, true},
+        {"type 4, 0.2 s after the side get-up", 4, actions.bOpenandCloseArms[4], 0.2f, false},
+        {"type 4, 0.75 s after the side get-up", 4, actions.bOpenandCloseArms[4], 0.75f, false},
+        {"type 4, 1.15 s after the side get-up", 4, actions.bOpenandCloseArms[4], 1.15f, true},
+        {"type 2, 0.75 s after the side get-up", 2, actions.bOpenandCloseArms[2], 0.75f, true},
         {"0.2 s after the get-up from the back", 0, actions.bGetupBack[0], 0.2f, false},
         {"0.75 s after the get-up from the back", 0, actions.bGetupBack[0], 0.75f, true},
     };

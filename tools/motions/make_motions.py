@@ -48,6 +48,9 @@ READY = pose(legs(27, -61, 34), arms(-90, 8, -80, -17))
 # holds them (shoulder pitch about the hip pitch less 20); swinging them
 # down to the sides at the end would throw the torso backward.
 GETUP_END = pose(legs(27, -61, 34), arms(7, 8, -80, -17))
+# On the back, legs straight and arms overhead, where the get-up from the
+# back starts.
+LIE_FLAT_BACK = pose(legs(-15, 0, 0), arms(-112, 2.4, -90, -13.3))
 
 
 def quicker(frames, share):
@@ -386,14 +389,18 @@ def fall_left():
     return [(d0, p0), (d1, p1), right[2]]
 
 
-def open_and_close_arms():
+def open_and_close_arms(flat=False):
     """On the side: both arms swing out and back to roll the body onto the
-    back or the front, whichever the fall allows; the get-up follows."""
+    back or the front, whichever the fall allows; the get-up follows. The
+    roll is over after the third frame; the last one takes the walk's stance
+    or, with flat, lies flat as the get-up from the back starts (types 1 and
+    3: from the stance's bent knees their rise from the back fell back or
+    tipped forward now and then in real time)."""
     return [
         (0.3, pose(legs(0, 0, 0), arms(0, 90, 0, 0))),
         (0.3, pose(legs(30, 0, 0), arms(-120, 0, 0, 0))),
         (0.4, pose(legs(0, 0, 0), arms(-90, 10, -80, -20))),
-        (0.4, READY),
+        (0.35, LIE_FLAT_BACK) if flat else (0.4, READY),
     ]
 
 
@@ -403,7 +410,7 @@ def lie_flat_back():
     the back leaves, from which the get-up from the back lifts the chest
     (from the bent knees its sit-up fell back; with the ankles at -35, type
     3's rise tipped on over its feet one time in five)."""
-    return [(0.35, pose(legs(-15, 0, 0), arms(-112, 2.4, -90, -13.3)))]
+    return [(0.35, LIE_FLAT_BACK)]
 
 
 def arms_overhead():
@@ -469,6 +476,7 @@ def main(argv):
     write(data, "getup/GetUpFrontTurningRight.xml", "GetUpFrontTurningRight", getup(getup_frames("front", "T0")))
     write(data, "getup/GetUpFrontTurningLeft.xml", "GetUpFrontTurningLeft", getup(getup_frames("back", "T0")))
     write(data, "getup/OpenandCloseArms.xml", "OpenandCloseArms", open_and_close_arms())
+    write(data, "getup/OpenandCloseArmsFlat.xml", "OpenandCloseArmsFlat", open_and_close_arms(flat=True))
     write(data, "zero/LieFlatBack.xml", "LieFlatBack", lie_flat_back())
     write(data, "zero/ArmsOverhead.xml", "ArmsOverhead", arms_overhead())
     write(data, "goalie/GoalieHockey.xml", "GoalieHockey", goalie_hockey())

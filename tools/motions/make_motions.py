@@ -254,6 +254,8 @@ def getup_frames(kind, t):
 # Type 2 also holds the swing's end longer (0.8 s, type 0's 0.5): its torso
 # tips back about 27 degrees after the hit and, handed back to the walk
 # sooner, it often fell 2 to 3 s after the kick.
+# Type 3 shifts its weight faster than tuned (0.32 s, was 0.373): after the
+# walk-and-kick approach its kick then goes well more often.
 KICK_NAMES = ["shift_s", "roll", "lean", "back_s", "back_hip", "back_knee", "back_ankle", "hit_s", "hit_hip",
               "hit_knee", "hit_ankle", "hold_s", "home_s"]
 KICK_MORE = ["kick_roll", "hit_lean", "kp", "yaw", "snap_s", "snap_hip", "snap_knee", "snap_ankle", "push",
@@ -273,7 +275,7 @@ KICKS = {
            "hit_ankle": 24.994, "hold_s": 0.43, "home_s": 0.234, "kick_roll": -8.388, "hit_lean": -32.185,
            "kp": 0.655, "yaw": -19.922, "snap_s": 0.02, "snap_hip": 72.906, "snap_knee": -34.583,
            "snap_ankle": 13.862, "push": -1.137, "sup_knee": 5.657, "snap_lean": 2.991, "arm_swing": -52.848},
-    "T3": {"shift_s": 0.373, "roll": 14.354, "lean": 4.858, "back_s": 0.206, "back_hip": 3.732, "back_knee": -73.566,
+    "T3": {"shift_s": 0.32, "roll": 14.354, "lean": 4.858, "back_s": 0.206, "back_hip": 3.732, "back_knee": -73.566,
            "back_ankle": 39.396, "hit_s": 0.071, "hit_hip": 69.65, "hit_knee": -18.546, "hit_ankle": 23.717,
            "hold_s": 0.613, "home_s": 0.259, "kick_roll": -4.882, "hit_lean": -23.739, "kp": 0.608, "yaw": 0,
            "snap_s": 0.07, "snap_hip": 82.315, "snap_knee": -3.142, "snap_ankle": 6.29, "push": -8.046,

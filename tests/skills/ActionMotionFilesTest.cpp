@@ -13,6 +13,7 @@
 #include "ZeroPose.h"
 #include "physics/AgentModel.h"
 #include "physics/BodyObject.h"
+#include "physics/Types.h"
 #include "skills/AgentActions.h"
 #include "skills/SlotBehavior.h"
 #include "utils/Singleton.h"
@@ -81,12 +82,12 @@ TEST(ActionMotionFiles, EveryFileIsSoundForTheBody)
                 EXPECT_GE(t.second, j->getMin());
                 EXPECT_LE(t.second, j->getMax());
             }
-        // Get-ups end where the walk starts, or lying flat on the back where
-        // the get-up from the back starts (a side get-up that leaves the
-        // robot lying).
+        // Get-ups end where the walk starts (knees bent), or lying flat on
+        // the back where the get-up from the back starts (a side get-up that
+        // leaves the robot lying).
         if (f.find("movs/getup/") == 0) {
             std::map<int, float> last = lastPosture(b);
-            const std::map<int, float>& end = last[8] < -30 ? stance : lying;
+            const std::map<int, float>& end = last[Types::ijLlj4] < -30 ? stance : lying;
             for (int id = 2; id <= 13; ++id)
                 EXPECT_NEAR(last[id], end.at(id), 1.5f) << id;
         }

@@ -254,8 +254,8 @@ def getup_frames(kind, t):
 # Type 2 also holds the swing's end longer (0.8 s, type 0's 0.5): its torso
 # tips back about 27 degrees after the hit and, handed back to the walk
 # sooner, it often fell 2 to 3 s after the kick.
-# Type 3 shifts its weight faster than tuned (0.32 s, was 0.373): after the
-# walk-and-kick approach its kick then goes well more often.
+# Type 3 shifts its weight quicker than the standing search found (0.32 s):
+# after the walk-and-kick approach its kick goes well more often.
 KICK_NAMES = ["shift_s", "roll", "lean", "back_s", "back_hip", "back_knee", "back_ankle", "hit_s", "hit_hip",
               "hit_knee", "hit_ankle", "hold_s", "home_s"]
 KICK_MORE = ["kick_roll", "hit_lean", "kp", "yaw", "snap_s", "snap_hip", "snap_knee", "snap_ankle", "push",

@@ -57,10 +57,14 @@ play near the line, until one of the team's players is within 3 m of its spot, a
 30 s), then on its spot, and the play mode is set. Each ends dropped, with a free kick
 for the other team, or 3 s into play on, and the set-piece table reports them as in a
 game. To stay in the first half it sets the clock back (the monitor's time command)
-before a set piece when less than a minute is left. The server then takes the
-last touch before that for one after the set piece began and plays on 1 s into it:
-until a set piece is taken after it, one played on 0.9 to 1.1 s after it began with
-the ball still on its spot is reported as void and left out of the table's counts.
+before a set piece when less than a minute is left, then holds the game before kick-off
+for a second and puts the ball at the feet of a standing robot in play on. The server
+times its self-collision freezes and the ball's last touch by the game clock: a joint
+frozen before the clock went back would stay frozen until the clock came round again
+(only a pause thaws it), and a touch from before would count as taking the next set
+piece at once. Should that still happen, a set piece played on 0.9 to 1.1 s after it
+began with the ball still on its spot is reported as void
+and left out of the table's counts.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.
@@ -569,6 +573,15 @@ def near(frame, side, spot, distance):
                for name, p in frame[7].items())
 
 
+def touch_ball(watch):
+    """Puts the ball at the feet of a robot standing in the latest frame, so that it touches it."""
+    players = watch.state()[0][7]
+    standing = [p for p in players.values() if p[2] > 0.25 and p[3] < 30]
+    if standing:
+        watch.send("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (standing[0][0], standing[0][1]))
+        time.sleep(0.5)
+
+
 def drill(args, watch, sample, stalled, result):
     """Our set pieces one after another, set by monitor commands: each kind of
     --drill, --reps times for each team that runs our agent (both with --opponent
@@ -590,6 +603,20 @@ def drill(args, watch, sample, stalled, result):
                 frame_ = watch.state()[0]
                 if frame_[0] > args.half_seconds - 60 or frame_[2] != 1:
                     watch.send("(time 0)")  # the drill stays in the first half
+                    # The server times its self-collision freezes by the game
+                    # clock: a joint frozen before the clock went back would
+                    # stay frozen until the clock came round again. A pause
+                    # (before kick-off) thaws them all.
+                    time.sleep(0.3)
+                    watch.send("(playMode BeforeKickOff)")
+                    time.sleep(1)
+                    # The server also keeps the time of the last touch: one
+                    # from before the clock went back would count as taking
+                    # the next set piece at once. The ball put at a robot's
+                    # feet gives a touch on the new clock.
+                    watch.send("(playMode PlayOn)")
+                    time.sleep(0.3)
+                    touch_ball(watch)
                 before = len(watch.set_pieces)
                 for command, pause, spot in drill_commands(kind, side, rep):
                     if command.startswith("(playMode") and command != "(playMode PlayOn)":

@@ -50,6 +50,11 @@ const char* const GETUP_BACK[AgentActions::ROBOT_TYPES] = {"GetupBackT0", "Getup
 const char* const GETUP_SIDE[AgentActions::ROBOT_TYPES] = {"OpenandCloseArms", "OpenandCloseArmsFlat",
                                                           "OpenandCloseArms", "OpenandCloseArmsFlat",
                                                           "OpenandCloseArms"};
+// Type 4 lies flat with the ankles turned toes up, as a tip onto the back
+// leaves them: with them straight, its rise after the get-up from the side
+// fell back one time in five.
+const char* const LIE_FLAT_BACK[AgentActions::ROBOT_TYPES] = {"LieFlatBack", "LieFlatBack", "LieFlatBack",
+                                                             "LieFlatBack", "LieFlatBackT4"};
 const char* const GOAL_KICK_LEFT[AgentActions::ROBOT_TYPES] = {"SGoalKickLeft", "SGoalKickLeft", "SGoalKickLeftT2",
                                                               "SGoalKickLeft", "SuperKickLeftT4"};
 const char* const GOAL_KICK_RIGHT[AgentActions::ROBOT_TYPES] = {
@@ -99,7 +104,7 @@ std::vector<AgentActions::MotionLoad> AgentActions::motionLoads()
     perType("bGetupFront", "getup", GETUP_FRONT);
     perType("bGetupBack", "getup", GETUP_BACK);
     perType("bOpenandCloseArms", "getup", GETUP_SIDE);
-    loads.push_back({"bLieFlatBack", -1, "movs/zero/LieFlatBack.xml"});
+    perType("bLieFlatBack", "zero", LIE_FLAT_BACK);
     loads.push_back({"bArmsOverhead", -1, "movs/zero/ArmsOverhead.xml"});
     perType("bGoalKickLeft", "kick", GOAL_KICK_LEFT);
     perType("bGoalKickRight", "kick", GOAL_KICK_RIGHT);
@@ -120,7 +125,7 @@ AgentActions::AgentActions()
       bZeroWalk(nullptr), bZero(nullptr), bStop(nullptr), bGoalieHockey(nullptr), bGoalieHockeyDefend(nullptr),
       bGetupFromHockey(nullptr), bFallLeft(nullptr), bFallRight(nullptr), bGetupFrontTurningRight(nullptr),
       bGetupFrontTurningLeft(nullptr), bGetupFront{}, bGetupBack{}, bOpenandCloseArms{},
-      bLieFlatBack(nullptr), bArmsOverhead(nullptr), bGoalKickLeft{}, bGoalKickRight{}, bSKickLeft{}, bSKickRight{},
+      bLieFlatBack{}, bArmsOverhead(nullptr), bGoalKickLeft{}, bGoalKickRight{}, bSKickLeft{}, bSKickRight{},
       bStdKickLeft{}, bStdKickRight{}, bIKPose(nullptr),
       presureWalk(true), aState(nullptr), mod(nullptr), shouldDynamickKick(false), lastDynamickKick(0), kickState(0)
 {
@@ -158,7 +163,6 @@ void AgentActions::loadMovs()
                                 : m == "bFallRight"              ? &bFallRight
                                 : m == "bGetupFrontTurningRight" ? &bGetupFrontTurningRight
                                 : m == "bGetupFrontTurningLeft"  ? &bGetupFrontTurningLeft
-                                : m == "bLieFlatBack"            ? &bLieFlatBack
                                 : m == "bArmsOverhead"           ? &bArmsOverhead
                                 : m == "bGoalieHockeyDefend"     ? &bGoalieHockeyDefend
                                 : m == "bZero"                   ? &bZero
@@ -166,6 +170,7 @@ void AgentActions::loadMovs()
         SlotBehavior** table = m == "bGetupFront"     ? bGetupFront
                                : m == "bGetupBack"    ? bGetupBack
                                : m == "bOpenandCloseArms" ? bOpenandCloseArms
+                               : m == "bLieFlatBack"  ? bLieFlatBack
                                : m == "bGoalKickLeft" ? bGoalKickLeft
                                : m == "bGoalKickRight" ? bGoalKickRight
                                : m == "bSKickLeft"    ? bSKickLeft
@@ -205,7 +210,7 @@ bool AgentActions::isGetupMotion(Behavior* b) const
 void AgentActions::checkGettingUp()
 {
     // Lying flat, the get-up from the back follows at once.
-    if (currBehavior == bLieFlatBack && currBehavior->finished()) {
+    if (currBehavior == bLieFlatBack[robotType()] && currBehavior->finished()) {
         currBehavior = bGetupBack[robotType()];
         currBehavior->init();
     }
@@ -279,7 +284,7 @@ void AgentActions::Getup()
     else if (s == AS_FALLEN_BACK && was(bFallRight))
         startGetup(bGetupFrontTurningLeft, s, false);
     else if (s == AS_FALLEN_BACK)
-        startGetup(kneesBent() || FLAT_BEFORE_BACK[t] ? bLieFlatBack : bGetupBack[t], AS_RISING_BACK, true);
+        startGetup(kneesBent() || FLAT_BEFORE_BACK[t] ? bLieFlatBack[t] : bGetupBack[t], AS_RISING_BACK, true);
     else if (s == AS_FALLEN_SIDE)
         startGetup(bOpenandCloseArms[t], AS_RISING_SIDE, true);
 }

@@ -71,8 +71,9 @@ public:
     // The get-up from the side, by robot type.
     SlotBehavior* bOpenandCloseArms[ROBOT_TYPES];
     // Lying on the back with bent knees (as after a fall in the walk), the
-    // get-up from the back first lies flat with the arms overhead.
-    SlotBehavior* bLieFlatBack;
+    // get-up from the back first lies flat with the arms overhead (by robot
+    // type).
+    SlotBehavior* bLieFlatBack[ROBOT_TYPES];
     // Face down with the arms along the body, the get-up from the front first
     // swings the arms out sideways and overhead.
     SlotBehavior* bArmsOverhead;
@@ -103,7 +104,7 @@ public:
     AgentActions(const AgentActions&) = delete;
     AgentActions& operator=(const AgentActions&) = delete;
 
-    // The fifty loads, in load order.
+    // The sixty loads, in load order.
     static std::vector<MotionLoad> motionLoads();
     // The robot type of the body model; 0 to 4 (checked when the body
     // description is read).

@@ -204,14 +204,14 @@ TEST_F(ActionLibrary, HoldsTheSharedPostureState)
     EXPECT_EQ(actions.aState, &Singleton<AgentState>::getInstance());
 }
 
-TEST_F(ActionLibrary, LoadsFiftySixMotionsFromThirtyEightFiles)
+TEST_F(ActionLibrary, LoadsSixtyMotionsFromThirtyNineFiles)
 {
     std::vector<AgentActions::MotionLoad> loads = AgentActions::motionLoads();
-    EXPECT_EQ(loads.size(), 56u);
+    EXPECT_EQ(loads.size(), 60u);
     std::set<std::string> files;
     for (const auto& l : loads)
         files.insert(l.file);
-    EXPECT_EQ(files.size(), 38u);
+    EXPECT_EQ(files.size(), 39u);
     EXPECT_EQ(loads.front().file, "movs/zero/ZeroWalkPosition.xml");
     EXPECT_EQ(loads.back().file, "movs/zero/ZeroPosition.xml");
 
@@ -227,7 +227,8 @@ TEST_F(ActionLibrary, LoadsFiftySixMotionsFromThirtyEightFiles)
         {actions.bFallLeft, "FallToLeft"},          {actions.bZero, "ZeroPosition"},
         {actions.bOpenandCloseArms[0], "OpenandCloseArms"}, {actions.bOpenandCloseArms[1], "OpenandCloseArmsFlat"},
         {actions.bOpenandCloseArms[3], "OpenandCloseArmsFlat"}, {actions.bOpenandCloseArms[4], "OpenandCloseArms"},
-        {actions.bLieFlatBack, "LieFlatBack"},      {actions.bArmsOverhead, "ArmsOverhead"},
+        {actions.bLieFlatBack[0], "LieFlatBack"},   {actions.bArmsOverhead, "ArmsOverhead"},
+        {actions.bLieFlatBack[3], "LieFlatBack"},   {actions.bLieFlatBack[4], "LieFlatBackT4"},
     };
     for (const Row& r : rows) {
         ASSERT_NE(r.b, nullptr) << r.name;
@@ -309,11 +310,12 @@ TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
         float left, right;  // knee angles
         SlotBehavior* motion;
     } rows[] = {
-        {"both knees bent as in the walk", 0, -61, -61, actions.bLieFlatBack},
+        {"both knees bent as in the walk", 0, -61, -61, actions.bLieFlatBack[0]},
         {"one knee nearly straight", 0, -61, -10, actions.bGetupBack[0]},
         {"both nearly straight, as after a tip", 0, -5, -5, actions.bGetupBack[0]},
-        {"type 3, both nearly straight", 3, -5, -5, actions.bLieFlatBack},
+        {"type 3, both nearly straight", 3, -5, -5, actions.bLieFlatBack[3]},
         {"type 4, both nearly straight", 4, -5, -5, actions.bGetupBack[4]},
+        {"type 4, both knees bent: its own", 4, -61, -61, actions.bLieFlatBack[4]},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -331,7 +333,7 @@ TEST_F(ActionLibrary, OnTheBackWithBentKneesTheGetupLiesFlatFirst)
     actions.Getup();
     ws.cTime = 20;
     ws.lastGetupFinishedTime = 5;
-    finish(actions.bLieFlatBack);
+    finish(actions.bLieFlatBack[robotType]);
     actions.checkGettingUp();
     EXPECT_EQ(actions.currBehavior, actions.bGetupBack[robotType]);
     EXPECT_TRUE(posture.isRising());

@@ -406,13 +406,16 @@ def open_and_close_arms(flat=False):
     ]
 
 
-def lie_flat_back():
+def lie_flat_back(ankle=0, seconds=0.35):
     """On the back with the knees bent, as after a fall in the walk: the legs
     and ankles straighten and the arms go overhead, the posture a fall onto
     the back leaves, from which the get-up from the back lifts the chest
     (from the bent knees its sit-up fell back; with the ankles at -35, type
-    3's rise tipped on over its feet one time in five)."""
-    return [(0.35, LIE_FLAT_BACK)]
+    3's rise tipped on over its feet one time in five). Type 4 turns the
+    ankles to -45 instead, as a tip onto the back leaves them, in 0.2 s:
+    with them at 0, its rise after the get-up from the side fell back one
+    time in five."""
+    return [(seconds, {**LIE_FLAT_BACK, 10: ankle, 11: ankle})]
 
 
 def arms_overhead():
@@ -480,6 +483,7 @@ def main(argv):
     write(data, "getup/OpenandCloseArms.xml", "OpenandCloseArms", open_and_close_arms())
     write(data, "getup/OpenandCloseArmsFlat.xml", "OpenandCloseArmsFlat", open_and_close_arms(flat=True))
     write(data, "zero/LieFlatBack.xml", "LieFlatBack", lie_flat_back())
+    write(data, "zero/LieFlatBackT4.xml", "LieFlatBackT4", lie_flat_back(ankle=-45, seconds=0.2))
     write(data, "zero/ArmsOverhead.xml", "ArmsOverhead", arms_overhead())
     write(data, "goalie/GoalieHockey.xml", "GoalieHockey", goalie_hockey())
     write(data, "goalie/GoalieHockeyDefend.xml", "GoalieHockeyDefend", goalie_defend())

@@ -50,7 +50,11 @@ READY = pose(legs(27, -61, 34), arms(-90, 8, -80, -17))
 GETUP_END = pose(legs(27, -61, 34), arms(7, 8, -80, -17))
 # On the back, legs straight and arms overhead, where the get-up from the
 # back starts.
-LIE_FLAT_BACK = pose(legs(-15, 0, 0), arms(-112, 2.4, -90, -13.3))
+def lying_flat(ankle=0):
+    return pose(legs(-15, 0, ankle), arms(-112, 2.4, -90, -13.3))
+
+
+LIE_FLAT_BACK = lying_flat()
 
 
 def quicker(frames, share):
@@ -415,7 +419,7 @@ def lie_flat_back(ankle=0, seconds=0.35):
     ankles to -45 instead, as a tip onto the back leaves them, in 0.2 s:
     with them at 0, its rise after the get-up from the side fell back one
     time in five."""
-    return [(seconds, {**LIE_FLAT_BACK, 10: ankle, 11: ankle})]
+    return [(seconds, lying_flat(ankle))]
 
 
 def arms_overhead():

@@ -63,8 +63,8 @@ times its self-collision freezes and the ball's last touch by the game clock: a 
 frozen before the clock went back would stay frozen until the clock came round again
 (only a pause thaws it), and a touch from before would count as taking the next set
 piece at once. Should that still happen, a set piece played on 0.9 to 1.1 s after it
-began with the ball still on its spot is reported as void
-and left out of the table's counts.
+began with the ball still on its spot is reported as void and left out of the table's
+counts.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.
@@ -573,10 +573,20 @@ def near(frame, side, spot, distance):
                for name, p in frame[7].items())
 
 
-def touch_ball(watch):
-    """Puts the ball at the feet of a robot standing in the latest frame, so that it touches it."""
-    players = watch.state()[0][7]
-    standing = [p for p in players.values() if p[2] > 0.25 and p[3] < 30]
+def set_clock_back(watch):
+    """Sets the game clock to 0. The server times its self-collision freezes
+    and the ball's last touch by that clock: a joint frozen before would stay
+    frozen until the clock came round again, and a touch from before would
+    take the next set piece at once. A pause (before kick-off) thaws every
+    joint; the ball put at a standing robot's feet in play on gives a touch
+    on the new clock."""
+    watch.send("(time 0)")
+    time.sleep(0.3)
+    watch.send("(playMode BeforeKickOff)")
+    time.sleep(1)
+    watch.send("(playMode PlayOn)")
+    time.sleep(0.3)
+    standing = [p for p in watch.state()[0][7].values() if p[2] > 0.25 and p[3] < 30]
     if standing:
         watch.send("(ball (pos %.3f %.3f 0.042)(vel 0 0 0))" % (standing[0][0], standing[0][1]))
         time.sleep(0.5)
@@ -602,21 +612,7 @@ def drill(args, watch, sample, stalled, result):
                     return
                 frame_ = watch.state()[0]
                 if frame_[0] > args.half_seconds - 60 or frame_[2] != 1:
-                    watch.send("(time 0)")  # the drill stays in the first half
-                    # The server times its self-collision freezes by the game
-                    # clock: a joint frozen before the clock went back would
-                    # stay frozen until the clock came round again. A pause
-                    # (before kick-off) thaws them all.
-                    time.sleep(0.3)
-                    watch.send("(playMode BeforeKickOff)")
-                    time.sleep(1)
-                    # The server also keeps the time of the last touch: one
-                    # from before the clock went back would count as taking
-                    # the next set piece at once. The ball put at a robot's
-                    # feet gives a touch on the new clock.
-                    watch.send("(playMode PlayOn)")
-                    time.sleep(0.3)
-                    touch_ball(watch)
+                    set_clock_back(watch)  # the drill stays in the first half
                 before = len(watch.set_pieces)
                 for command, pause, spot in drill_commands(kind, side, rep):
                     if command.startswith("(playMode") and command != "(playMode PlayOn)":

@@ -23,7 +23,9 @@ frames the runner counts:
           fall); split into before kick-off (joining and taking positions) and
           in play; "fallen" is the share of player-time spent down; a fall in
           play is "in contact" when another robot's torso came within 0.45 m of
-          its own in the second before
+          its own in the second before; those in play are also split by what
+          was near: an opponent (and the ball within 1 m), only team-mates, or
+          no robot (and the ball within 1 m, 1 to 3 m, further)
   kicks   the ball's speed, over one monitor frame, rising by at least 0.5 m/s to
           at least 0.5 m/s in a mode with the clock running (not a teleport: less
           than 1.5 m in one frame; at least 0.3 s after the last one); each is
@@ -31,7 +33,9 @@ frames the runner counts:
   score   from the monitor's header
   lies    with --lies: per team, the time from each fall in play to standing again
           (the same thresholds, game clock; median, 95th percentile, how many over
-          10 s) and the longest lie, counting those still open at the end
+          10 s) and the longest lie, counting those still open at the end; a
+          lie over 10 s is "beside another" when a robot of either team lay
+          down within 0.5 m of it at some time during it
 Every --sample seconds it reads each agent's CPU time (user + system, from
 /proc/PID/stat) and resident memory. CPU per cycle is CPU over the samples in
 which the clock ran, divided by the clock's advance / 0.02 s. Memory growth is
@@ -92,6 +96,8 @@ GOAL_MODES = (13, 14)
 FALL_TILT, UP_TILT = 60.0, 30.0  # degrees from upright
 FALL_Z, UP_Z = 0.2, 0.25          # torso centre height, m
 CONTACT, CONTACT_SECONDS = 0.45, 1.0  # a fall in contact: another torso this near within this time before
+NEAR_BALL, MID_BALL = 1.0, 3.0       # ball distances of a fall's kind
+BESIDE = 0.5                          # a long lie beside another: a fallen torso this near
 KICK_DV, KICK_GAP, TELEPORT = 0.5, 0.3, 1.5
 JOIN_TIMEOUT = 30
 # Play modes of set pieces: (kind, the team it is for).
@@ -238,6 +244,8 @@ class Watch:
         self.at_kick_off = None  # the robots in the last frame before the first kick-off
         self.falls = {}        # player -> [before kick-off, in play]
         self.contact_falls = {}  # player -> [falls in play in contact, of them with an opponent]
+        self.fall_kinds = collections.Counter()  # (side, kind) -> falls in play (fall_kind)
+        self.beside = {}       # (player, start of its lie) -> nearest other fallen torso during it
         self.recent = collections.deque()  # (time, players) of the last second
         self.down = {}
         self.down_time = {}    # player -> game seconds spent fallen after kick-off
@@ -306,9 +314,15 @@ class Watch:
                 self.down[name] = True
                 self.falls[name][phase] += 1
                 if phase:
-                    self._contact(name)
+                    self._contact(name, players, bx, by)
                     self.down_since[name] = t
-            elif self.down.get(name) and tilt < UP_TILT and z > UP_Z:
+            elif name in self.down_since:
+                key = (name, self.down_since[name])
+                for other, (ox, oy, oz, otilt) in players.items():
+                    if other != name and (otilt > FALL_TILT or oz < FALL_Z):
+                        d = math.hypot(ox - x, oy - y)
+                        self.beside[key] = min(self.beside.get(key, d), d)
+            if self.down.get(name) and tilt < UP_TILT and z > UP_Z:
                 self.down[name] = False
                 if name in self.down_since:
                     self.lies.append((name, self.down_since.pop(name), t))
@@ -334,15 +348,18 @@ class Watch:
             self._begin(t, pm, bx, by)
         self.last = (t, pm, half, sl, sr, bx, by, players)
 
-    def _contact(self, name):
+    def _contact(self, name, now, bx, by):
         """Counts a fall in play as in contact when another robot's torso came within CONTACT of the
-        faller's in the frames of the last CONTACT_SECONDS."""
+        faller's in the frames of the last CONTACT_SECONDS, and its kind by what was near."""
         sides = {other[0] for _, players in self.recent if name in players for other, v in players.items()
                  if other != name and math.hypot(v[0] - players[name][0], v[1] - players[name][1]) < CONTACT}
         if sides:
             c = self.contact_falls.setdefault(name, [0, 0])
             c[0] += 1
             c[1] += any(s != name[0] for s in sides)
+        x, y = now[name][:2]
+        ball = math.hypot(bx - x, by - y) if not math.isnan(bx) else float("inf")
+        self.fall_kinds[(name[0], fall_kind(name[0], sides, ball))] += 1
 
     def _set_piece(self, t, pm, bx, by):
         """A change of play mode: the set piece followed so far goes on or ends."""
@@ -689,6 +706,12 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
         contact = [watch.contact_falls.get("%s%d" % (side, u), [0, 0]) for u in range(1, 12)]
         p("      %-8s falls in play in contact with another robot: %d of %d (%d with an opponent)" %
           (name, sum(c[0] for c in contact), sum(inplay), sum(c[1] for c in contact)))
+        k = lambda kind: watch.fall_kinds[(side, kind)]  # noqa: E731
+        p("      %-8s falls in play by what was near: an opponent %d (the ball within %.0f m %d), only team-mates %d,"
+          " no robot %d (the ball within %.0f m %d, %.0f to %.0f m %d, further %d)" %
+          (name, k("opponent") + k("opponent, ball near"), NEAR_BALL, k("opponent, ball near"), k("team-mate"),
+           k("none") + k("none, ball near") + k("none, ball mid"), NEAR_BALL, k("none, ball near"), NEAR_BALL,
+           MID_BALL, k("none, ball mid"), k("none")))
     if watch.at_kick_off is not None:
         for side, name in (("L", args.team), ("R", args.opponent_team)):
             mine = [v for k, v in watch.at_kick_off.items() if k[0] == side]
@@ -767,6 +790,15 @@ def percentile(values, q):
     return v[min(len(v) - 1, int(math.ceil(q * len(v))) - 1)]
 
 
+def fall_kind(side, sides, ball):
+    """What was near a fall: the sides of the robots in contact, the ball's distance."""
+    if any(s != side for s in sides):
+        return "opponent, ball near" if ball < NEAR_BALL else "opponent"
+    if sides:
+        return "team-mate"
+    return "none, ball near" if ball < NEAR_BALL else "none, ball mid" if ball < MID_BALL else "none"
+
+
 def report_lies(p, watch, args):
     """Per team: how long a fall in play keeps a robot down (from the frame it fell to
     the frame it stood again), and the longest stretch, counting the lies still open at
@@ -778,9 +810,11 @@ def report_lies(p, watch, args):
         every = [(e - s, n, s) for n, s, e in watch.lies + open_lies if n[0] == side]
         still = sum(1 for n, s, e in open_lies if n[0] == side)
         longest = max(every) if every else None
-        p("lies  %-8s fall to standing again: %d, median %.2f s, 95th percentile %.2f s, over 10 s %d;"
-          " %d still down at the end; longest %s" %
-          (name, len(done), median(done), percentile(done, 0.95), sum(1 for d, _, _ in every if d > 10), still,
+        over = [(n, s) for d, n, s in every if d > 10]
+        beside = sum(1 for key in over if watch.beside.get(key, float("inf")) < BESIDE)
+        p("lies  %-8s fall to standing again: %d, median %.2f s, 95th percentile %.2f s, over 10 s %d"
+          " (%d beside another fallen robot); %d still down at the end; longest %s" %
+          (name, len(done), median(done), percentile(done, 0.95), len(over), beside, still,
            "%.2f s (%s from %.2f)" % longest if longest else "-"))
 
 

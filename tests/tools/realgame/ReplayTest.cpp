@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A robot in a monitor frame: x, y, torso height, tilt from upright (deg).
+struct Robot {
+  double x, y, z, tilt;
+};
+
+// One frame of the runner's record, in play, the ball at (bx, by).
+std::string frame(double t, double bx, double by, const std::map<std::string, Robot>& robots) {
+  std::ostringstream line;
+  line << "F " << t << " 3 1 0 0 " << bx << " " << by;
+  for (const auto& [name, r] : robots) line << " " << name << " " << r.x << " " << r.y << " " << r.z << " " << r.tilt;
+  return line.str() + "\n";
+}
+
+std::string run(const std::string& command) {
+  std::string out;
+  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+  if (!pipe) return out;
+  std::array<char, 4096> buf{};
+  while (std::fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
+  return out;
+}
+
+std::string lineWith(const std::string& text, const std::string& start, const std::string& part) {
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return line;
+  return "";
+}
+
+// The game runner's replay splits the falls in play by what was near them and
+// tells the long lies beside another fallen robot from those alone.
+TEST(RealGameReplay, FallsByWhatWasNearAndLongLiesBesideAnother) {
+  char name[] = "/tmp/qv-replay-XXXXXX";
+  ASSERT_NE(::mkdtemp(name), nullptr);
+  const fs::path dir = name;
+  {
+    std::ofstream watch(dir / "watch.txt");
+    // L1 and R1 meet at the ball and fall (2 s); L2 falls alone 2 m from it (3 s);
+    // L3 falls alone far from it (4 s) and lies 12 s alone; R2 falls alone far away
+    // (4 s), R3 steps up and falls onto it (4.5 s): both lie 12 s side by side.
+    for (int i = 0; i <= 100; ++i) {
+      const double t = 0.2 * i;
+      std::map<std::string, Robot> r{{"L1", {0.2, 0, 0.35, 5}}, {"L2", {0, 2, 0.35, 5}}, {"L3", {-8, -5, 0.35, 5}},
+                                     {"R1", {0.5, 0, 0.35, 5}}, {"R2", {8, 5, 0.35, 5}},  {"R3", {8.6, 5, 0.35, 5}}};
+      if (t >= 2 && t < 4) r["L1"].tilt = r["R1"].tilt = 85;
+      if (t >= 3 && t < 5) r["L2"].tilt = 85;
+      if (t >= 4 && t < 16) r["L3"].tilt = r["R2"].tilt = 85;
+      if (t >= 4.2) r["R3"].x = 8.3;
+      if (t >= 4.5 && t < 16.5) r["R3"].tilt = 85;
+      watch << frame(t, 0, 0, r);
+    }
+  }
+  const std::string script = std::string(QV_TEST_DIR) + "/../tools/realgame/realgame.py";
+  const std::string out = run("python3 '" + script + "' --replay '" + (dir / "watch.txt").string() +
+                              "' --lies --team A --opponent-team B 2>&1");
+  fs::remove_all(dir);
+
+  EXPECT_NE(lineWith(out, "      A", "by what was near: an opponent 1 (the ball within 1 m 1), only team-mates 0, "
+                                      "no robot 2 (the ball within 1 m 0, 1 to 3 m 1, further 1)"),
+            "")
+      << out;
+  EXPECT_NE(lineWith(out, "      B", "by what was near: an opponent 1 (the ball within 1 m 1), only team-mates 1, "
+                                      "no robot 1 (the ball within 1 m 0, 1 to 3 m 0, further 1)"),
+            "")
+      << out;
+  EXPECT_NE(lineWith(out, "lies  A", "over 10 s 1 (0 beside another fallen robot)"), "") << out;
+  EXPECT_NE(lineWith(out, "lies  B", "over 10 s 2 (2 beside another fallen robot)"), "") << out;
+}
+
+}  // namespace

@@ -243,9 +243,9 @@ class Watch:
         self.kicked_off = False
         self.at_kick_off = None  # the robots in the last frame before the first kick-off
         self.falls = {}        # player -> [before kick-off, in play]
-        self.contact_falls = {}  # player -> [falls in play in contact, of them with an opponent]
-        self.fall_kinds = collections.Counter()  # (side, kind) -> falls in play (fall_kind)
-        self.beside = {}       # (player, start of its lie) -> nearest other fallen torso during it
+        # (side, "opponent" | "team-mate" | "none", ball band 0 | 1 | 2) -> falls in play (fall_kind)
+        self.fall_kinds = collections.Counter()
+        self.beside = set()    # (player, start of its lie): lies with another robot down within BESIDE
         self.recent = collections.deque()  # (time, players) of the last second
         self.down = {}
         self.down_time = {}    # player -> game seconds spent fallen after kick-off
@@ -316,16 +316,15 @@ class Watch:
                 if phase:
                     self._contact(name, players, bx, by)
                     self.down_since[name] = t
-            elif name in self.down_since:
-                key = (name, self.down_since[name])
-                for other, (ox, oy, oz, otilt) in players.items():
-                    if other != name and (otilt > FALL_TILT or oz < FALL_Z):
-                        d = math.hypot(ox - x, oy - y)
-                        self.beside[key] = min(self.beside.get(key, d), d)
-            if self.down.get(name) and tilt < UP_TILT and z > UP_Z:
+            elif self.down.get(name) and tilt < UP_TILT and z > UP_Z:
                 self.down[name] = False
                 if name in self.down_since:
                     self.lies.append((name, self.down_since.pop(name), t))
+        for name, since in self.down_since.items():
+            x, y = players[name][:2] if name in players else (math.nan, math.nan)
+            if any(other != name and self.down.get(other) and math.hypot(p[0] - x, p[1] - y) < BESIDE
+                   for other, p in players.items()):
+                self.beside.add((name, since))
         running = pm not in (BEFORE_KICK_OFF, GAME_OVER) and pm not in GOAL_MODES
         if not math.isnan(bx):
             for k in self.kicks[-3:]:
@@ -349,17 +348,13 @@ class Watch:
         self.last = (t, pm, half, sl, sr, bx, by, players)
 
     def _contact(self, name, now, bx, by):
-        """Counts a fall in play as in contact when another robot's torso came within CONTACT of the
-        faller's in the frames of the last CONTACT_SECONDS, and its kind by what was near."""
+        """Counts a fall in play by what was near: in contact when another robot's torso came within
+        CONTACT of the faller's in the frames of the last CONTACT_SECONDS, and the ball's distance."""
         sides = {other[0] for _, players in self.recent if name in players for other, v in players.items()
                  if other != name and math.hypot(v[0] - players[name][0], v[1] - players[name][1]) < CONTACT}
-        if sides:
-            c = self.contact_falls.setdefault(name, [0, 0])
-            c[0] += 1
-            c[1] += any(s != name[0] for s in sides)
         x, y = now[name][:2]
         ball = math.hypot(bx - x, by - y) if not math.isnan(bx) else float("inf")
-        self.fall_kinds[(name[0], fall_kind(name[0], sides, ball))] += 1
+        self.fall_kinds[(name[0],) + fall_kind(name[0], sides, ball)] += 1
 
     def _set_piece(self, t, pm, bx, by):
         """A change of play mode: the set piece followed so far goes on or ends."""
@@ -703,15 +698,14 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
           (name, sum(before), sum(inplay), sum(inplay) / (11 * minutes) if minutes else 0,
            " ".join(str(f) for f in inplay), 100 * down / (11 * game_s) if game_s else 0, still))
         p("      %-8s per cent of the time fallen, per shirt 1-11: %s" % (name, lying))
-        contact = [watch.contact_falls.get("%s%d" % (side, u), [0, 0]) for u in range(1, 12)]
+        near = {what: [watch.fall_kinds[(side, what, band)] for band in range(3)]
+                for what in ("opponent", "team-mate", "none")}
         p("      %-8s falls in play in contact with another robot: %d of %d (%d with an opponent)" %
-          (name, sum(c[0] for c in contact), sum(inplay), sum(c[1] for c in contact)))
-        k = lambda kind: watch.fall_kinds[(side, kind)]  # noqa: E731
+          (name, sum(near["opponent"]) + sum(near["team-mate"]), sum(inplay), sum(near["opponent"])))
         p("      %-8s falls in play by what was near: an opponent %d (the ball within %.0f m %d), only team-mates %d,"
           " no robot %d (the ball within %.0f m %d, %.0f to %.0f m %d, further %d)" %
-          (name, k("opponent") + k("opponent, ball near"), NEAR_BALL, k("opponent, ball near"), k("team-mate"),
-           k("none") + k("none, ball near") + k("none, ball mid"), NEAR_BALL, k("none, ball near"), NEAR_BALL,
-           MID_BALL, k("none, ball mid"), k("none")))
+          (name, sum(near["opponent"]), NEAR_BALL, near["opponent"][0], sum(near["team-mate"]),
+           sum(near["none"]), NEAR_BALL, near["none"][0], NEAR_BALL, MID_BALL, near["none"][1], near["none"][2]))
     if watch.at_kick_off is not None:
         for side, name in (("L", args.team), ("R", args.opponent_team)):
             mine = [v for k, v in watch.at_kick_off.items() if k[0] == side]
@@ -791,12 +785,10 @@ def percentile(values, q):
 
 
 def fall_kind(side, sides, ball):
-    """What was near a fall: the sides of the robots in contact, the ball's distance."""
-    if any(s != side for s in sides):
-        return "opponent, ball near" if ball < NEAR_BALL else "opponent"
-    if sides:
-        return "team-mate"
-    return "none, ball near" if ball < NEAR_BALL else "none, ball mid" if ball < MID_BALL else "none"
+    """What was near a fall of `side`'s robot, from the sides of the robots in contact, and the
+    ball's band by its distance (0 within NEAR_BALL, 1 within MID_BALL, 2 further)."""
+    what = "opponent" if any(s != side for s in sides) else "team-mate" if sides else "none"
+    return what, 0 if ball < NEAR_BALL else 1 if ball < MID_BALL else 2
 
 
 def report_lies(p, watch, args):
@@ -811,7 +803,7 @@ def report_lies(p, watch, args):
         still = sum(1 for n, s, e in open_lies if n[0] == side)
         longest = max(every) if every else None
         over = [(n, s) for d, n, s in every if d > 10]
-        beside = sum(1 for key in over if watch.beside.get(key, float("inf")) < BESIDE)
+        beside = sum(1 for key in over if key in watch.beside)
         p("lies  %-8s fall to standing again: %d, median %.2f s, 95th percentile %.2f s, over 10 s %d"
           " (%d beside another fallen robot); %d still down at the end; longest %s" %
           (name, len(done), median(done), percentile(done, 0.95), len(over), beside, still,

@@ -1,19 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <array>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 
+#include "logger/TempDir.h"
+#include "tools/practice_server/Program.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+using practice::test::Process;
 
 // A robot in a monitor frame: x, y, torso height, tilt from upright (deg).
 struct Robot {
@@ -28,15 +25,6 @@ std::string frame(double t, double bx, double by, const std::map<std::string, Ro
   return line.str() + "\n";
 }
 
-std::string run(const std::string& command) {
-  std::string out;
-  std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-  if (!pipe) return out;
-  std::array<char, 4096> buf{};
-  while (std::fgets(buf.data(), buf.size(), pipe.get())) out += buf.data();
-  return out;
-}
-
 std::string lineWith(const std::string& text, const std::string& start, const std::string& part) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);)
@@ -47,11 +35,10 @@ std::string lineWith(const std::string& text, const std::string& start, const st
 // The game runner's replay splits the falls in play by what was near them and
 // tells the long lies beside another fallen robot from those alone.
 TEST(RealGameReplay, FallsByWhatWasNearAndLongLiesBesideAnother) {
-  char name[] = "/tmp/qv-replay-XXXXXX";
-  ASSERT_NE(::mkdtemp(name), nullptr);
-  const fs::path dir = name;
+  const TempDir dir;
+  ASSERT_FALSE(dir.path().empty());
   {
-    std::ofstream watch(dir / "watch.txt");
+    std::ofstream watch(dir.file("watch.txt"));
     // L1 and R1 meet at the ball and fall (2 s); L2 falls alone 2 m from it (3 s);
     // L3 falls alone far from it (4 s) and lies 12 s alone; R2 falls alone far away
     // (4 s), R3 steps up and falls onto it (4.5 s): both lie 12 s side by side.
@@ -67,10 +54,10 @@ TEST(RealGameReplay, FallsByWhatWasNearAndLongLiesBesideAnother) {
       watch << frame(t, 0, 0, r);
     }
   }
-  const std::string script = std::string(QV_TEST_DIR) + "/../tools/realgame/realgame.py";
-  const std::string out = run("python3 '" + script + "' --replay '" + (dir / "watch.txt").string() +
-                              "' --lies --team A --opponent-team B 2>&1");
-  fs::remove_all(dir);
+  Process runner = Process::exec({std::string(QV_TEST_DIR) + "/../tools/realgame/realgame.py", "--replay",
+                                  dir.file("watch.txt"), "--lies", "--team", "A", "--opponent-team", "B"});
+  ASSERT_EQ(runner.wait(), 0) << runner.out() << runner.err();
+  const std::string out = runner.out();
 
   EXPECT_NE(lineWith(out, "      A", "by what was near: an opponent 1 (the ball within 1 m 1), only team-mates 0, "
                                       "no robot 2 (the ball within 1 m 0, 1 to 3 m 1, further 1)"),

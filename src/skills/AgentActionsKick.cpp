@@ -41,6 +41,10 @@ const double LINE_UP_STEP = 0.03;
 // side: it lines up there too.
 const float KICK_OFF_HELD_BEHIND = 0.12f;
 const float KICK_OFF_HELD_SIDE = 0.05f;
+// The band of ball distances from the torso (m) the walk-and-kick approach
+// starts for at our set pieces.
+const float DEAD_BALL_NEAREST = 0.17f;
+const float DEAD_BALL_FARTHEST = 0.23f;
 // A set piece's approach asked again after a longer pause than this (s), or
 // after the game clock went back (the monitor's time command), is a new one.
 const float APPROACH_PAUSE = 0.5f;
@@ -257,7 +261,13 @@ void AgentActions::kickToTarget(Vector kickTarget)
     Vector ball = ballToApproach();
     Vector me = ws->me->position.to2d();
     float finalorientation = (kickTarget - ball).getDirection();
-    const float minBall = 0.1f, maxBall = 0.2f, shootDist = 0.2f;
+    // At our set pieces the band starts further out: from nearer, lowering
+    // the feet into the approach's stance touches the ball, and the kick
+    // touches it again. The kick-off, taken cleanly from the band of play,
+    // keeps it.
+    const bool deadBall = isOurDeadBall(pm), setPiece = deadBall && pm != QUORVEL_KICKOFF;
+    const float minBall = setPiece ? DEAD_BALL_NEAREST : 0.1f, maxBall = setPiece ? DEAD_BALL_FARTHEST : 0.2f,
+                shootDist = 0.2f;
 
     if (ws->gTime > 0 && currBehavior != bOmniWalkPrevCtrl) {
         float d = me.getDistanceTo(ball);
@@ -299,7 +309,7 @@ void AgentActions::kickToTarget(Vector kickTarget)
         // I stand off it, so that the walk goes on correcting.
         const Vector shootPoint = fromFrame(ball, finalorientation, Vector(-shootDist, 0));
         const Vector centre = fromFrame(ball, finalorientation, Vector(-(minBall + maxBall) / 2, 0));
-        if (isOurDeadBall(pm) && !canKick && withinArrival(shootPoint)) {
+        if (deadBall && !canKick && withinArrival(shootPoint)) {
             goToTarget(centre + (centre - me), finalorientation, 1.0f, 0.2f, true, 0, 0, false, true, false,
                        Circle(Vector(15, 0), 0), false, false);
             return;

@@ -580,8 +580,11 @@ TEST_F(ActionLibrary, KickAimAndKeyframeKickByTypePlayModeAndFoot)
 
 // The long kick starts (the one-cycle foot hold) once I stand 0.1 to 0.2 m
 // from the ball, within 5 degrees of the kick direction and with the ball
-// within 15 degrees of it, also when those angles straddle the half turn.
-TEST_F(ActionLibrary, LongKickStartsWhenAlignedAlsoAcrossTheHalfTurn)
+// within 15 degrees of it, also when those angles straddle the half turn. At
+// our set pieces but the kick-off the band is 0.17 to 0.23 m: from nearer,
+// lowering the feet into the approach's stance touches the still ball, and
+// the kick then touches it a second time.
+TEST_F(ActionLibrary, LongKickStartsWhenAlignedWithinItsBand)
 {
     ws.gTime = 10;
     struct Row {
@@ -590,6 +593,7 @@ TEST_F(ActionLibrary, LongKickStartsWhenAlignedAlsoAcrossTheHalfTurn)
         float heading;
         Vector target;
         bool starts;
+        int playmode = PLAY_ON;
     } rows[] = {
         {"kick along +x, aligned", Vector(-0.15f, 0), 1, Vector(10, 0), true},
         {"kick along +x, heading 8 off", Vector(-0.15f, 0), 8, Vector(10, 0), false},
@@ -597,12 +601,22 @@ TEST_F(ActionLibrary, LongKickStartsWhenAlignedAlsoAcrossTheHalfTurn)
         {"kick at -179, heading 179", Vector(0.15f, 0.0026f), 179, Vector(-10, -0.17f), true},
         {"kick at 179, heading -178", Vector(0.15f, -0.0026f), -178, Vector(-10, 0.17f), true},
         {"kick at 179, heading 170", Vector(0.15f, -0.0026f), 170, Vector(-10, 0.17f), false},
+        {"in play, 0.22 m", Vector(-0.22f, 0), 0, Vector(10, 0), false},
+        {"kick-in, 0.15 m", Vector(-0.15f, 0), 0, Vector(10, 0), false, QUORVEL_KICKIN},
+        {"kick-in, 0.19 m", Vector(-0.19f, 0), 0, Vector(10, 0), true, QUORVEL_KICKIN},
+        {"corner, 0.22 m", Vector(-0.22f, 0), 0, Vector(10, 0), true, QUORVEL_CORNER_KICK},
+        {"goal kick, 0.16 m", Vector(-0.16f, 0), 0, Vector(10, 0), false, QUORVEL_GOAL_KICK},
+        {"free kick, 0.25 m", Vector(-0.25f, 0), 0, Vector(10, 0), false, QUORVEL_FREE_KICK},
+        {"kick-off, 0.15 m", Vector(-0.15f, 0), 0, Vector(10, 0), true, QUORVEL_KICKOFF},
     };
     for (const Row& r : rows) {
+        ws.game->playmode = r.playmode;
+        actions.linedUp = false;
         betweenStepsAt(r.me, r.heading);
         actions.kickToTarget(r.target);
         EXPECT_EQ(actions.currBehavior == actions.bIKPose, r.starts) << r.what;
     }
+    ws.game->playmode = PLAY_ON;
 }
 
 // Stepping from the walk into the approach's stance in one cycle throws the

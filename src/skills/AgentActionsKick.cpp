@@ -41,10 +41,15 @@ const double LINE_UP_STEP = 0.03;
 // side: it lines up there too.
 const float KICK_OFF_HELD_BEHIND = 0.12f;
 const float KICK_OFF_HELD_SIDE = 0.05f;
-// The band of ball distances from the torso (m) the walk-and-kick approach
-// starts for at our set pieces.
-const float DEAD_BALL_NEAREST = 0.17f;
-const float DEAD_BALL_FARTHEST = 0.23f;
+// The band of ball distances from the torso (m) the long kick's walk-and-kick
+// approach starts for: in play and at the kick-off, and at our other set
+// pieces, where from nearer, lowering the feet into the approach's stance
+// touches the still ball and the kick then touches it again.
+struct KickBand {
+    float nearest, farthest;
+};
+const KickBand PLAY_BAND{0.1f, 0.2f};
+const KickBand SET_PIECE_BAND{0.17f, 0.23f};
 // A set piece's approach asked again after a longer pause than this (s), or
 // after the game clock went back (the monitor's time command), is a new one.
 const float APPROACH_PAUSE = 0.5f;
@@ -261,13 +266,10 @@ void AgentActions::kickToTarget(Vector kickTarget)
     Vector ball = ballToApproach();
     Vector me = ws->me->position.to2d();
     float finalorientation = (kickTarget - ball).getDirection();
-    // At our set pieces the band starts further out: from nearer, lowering
-    // the feet into the approach's stance touches the ball, and the kick
-    // touches it again. The kick-off, taken cleanly from the band of play,
-    // keeps it.
-    const bool deadBall = isOurDeadBall(pm), setPiece = deadBall && pm != QUORVEL_KICKOFF;
-    const float minBall = setPiece ? DEAD_BALL_NEAREST : 0.1f, maxBall = setPiece ? DEAD_BALL_FARTHEST : 0.2f,
-                shootDist = 0.2f;
+    // The kick-off, taken cleanly from the band of play, keeps it.
+    const bool deadBall = isOurDeadBall(pm);
+    const KickBand band = deadBall && pm != QUORVEL_KICKOFF ? SET_PIECE_BAND : PLAY_BAND;
+    const float minBall = band.nearest, maxBall = band.farthest, shootDist = 0.2f;
 
     if (ws->gTime > 0 && currBehavior != bOmniWalkPrevCtrl) {
         float d = me.getDistanceTo(ball);

@@ -21,6 +21,15 @@ const double CREEP = 0.03;
 // Standing on such a point, a step goes a quarter of the way to its middle,
 // at most this far (m): the own position wanders a few cm from cycle to cycle.
 const double CENTRE_STEP = 0.01;
+// Striding while it turns hard, the walk falls: beyond a turn command of
+// HARD_TURN (deg) the walk to a point slows, down to HARD_TURN_SPEED of its
+// speed HARD_TURN_SPAN further on; not with the ball within HARD_TURN_BALL
+// (m) of it or of the point: going to the ball, or to its place at our set
+// piece before the referee drops the ball, it keeps its own pace.
+const double HARD_TURN = 40;
+const float HARD_TURN_BALL = 1;
+const double HARD_TURN_SPAN = 70;
+const double HARD_TURN_SPEED = 0.5;
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 
@@ -132,7 +141,12 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
                      std::clamp<double>(off.x / 4, -CENTRE_STEP, CENTRE_STEP));
         return;
     }
-    walkToward(walkOri, k, angleMult * angle);
+    const double turn = angleMult * angle;
+    const Vector ball = ws->ball->position.to2d();
+    if (ball.getDistanceTo(me) > HARD_TURN_BALL && ball.getDistanceTo(finalTarget) > HARD_TURN_BALL &&
+        !isOurDeadBall(ws->game->playmode))
+        k *= static_cast<float>(std::clamp(1 - (std::fabs(turn) - HARD_TURN) / HARD_TURN_SPAN, HARD_TURN_SPEED, 1.0));
+    walkToward(walkOri, k, turn);
 }
 
 bool AgentActions::withinArrival(Vector target) const

@@ -1468,3 +1468,42 @@ TEST_F(ActionLibrary, WalkingToAPointTurnsAndStepsTowardIt)
         }
     }
 }
+
+// Striding while it turns hard, the walk fell on the real server: walking to a
+// point, it slows while its turn command (twice the heading error) is beyond
+// 40 degrees, to half its speed from 110 on, whichever way it turns; not
+// on its way to the ball, nor at our set pieces.
+TEST_F(ActionLibrary, WalkingToAPointSlowsWhileItTurnsHard)
+{
+    placeMe(Vector(0, 0));
+    setBall(Vector(-10, -5));
+    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+    // The step ahead toward a point 3 m straight ahead, facing e degrees off.
+    auto stepAhead = [&](float e) {
+        run(actions.bOmniWalkZmp);
+        withStepLimitsLifted(walk, [&] { actions.moveToTarget(Vector(3, 0), Vector(3, 0), 0, false, 0, e); });
+        return walk.stepSizeX;
+    };
+    const double full = stepAhead(0);
+    ASSERT_GT(full, 0);
+    struct Row {
+        float error;
+        double share;  // of the step straight on
+    } rows[] = {{10, 1}, {-20, 1}, {35, 1 - 30.0 / 70}, {-35, 1 - 30.0 / 70}, {60, 0.5}, {-80, 0.5}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE("error " + std::to_string(r.error));
+        EXPECT_NEAR(stepAhead(r.error) / full, r.share, 1e-3);
+    }
+    // Going to the ball, or with it at the feet, it keeps its pace.
+    for (const Vector ball : {Vector(3.5f, 0.5f), Vector(0.3f, -0.6f)}) {
+        setBall(ball);
+        EXPECT_NEAR(stepAhead(60) / full, 1, 1e-3) << ball.x << " " << ball.y;
+    }
+    // So at our set piece, before the drop; not at theirs.
+    setBall(Vector(-10, -5));
+    for (const int pm : {QUORVEL_KICKIN, QUORVEL_CORNER_KICK, OPPONENT_KICKIN}) {
+        ws.game->playmode = pm;
+        EXPECT_NEAR(stepAhead(60) / full, pm == OPPONENT_KICKIN ? 0.5 : 1, 1e-3) << pm;
+    }
+    ws.game->playmode = PLAY_ON;
+}

@@ -23,9 +23,9 @@ const double CREEP = 0.03;
 const double CENTRE_STEP = 0.01;
 // Striding while it turns hard, the walk falls: beyond a turn command of
 // HARD_TURN (deg) the walk to a point slows, down to HARD_TURN_SPEED of its
-// speed HARD_TURN_SPAN further on; not with the ball within HARD_TURN_BALL
-// (m) of it or of the point: going to the ball, or to its place at our set
-// piece before the referee drops the ball, it keeps its own pace.
+// speed HARD_TURN_SPAN further on. Not on its way to the ball (the ball
+// within HARD_TURN_BALL (m) of the robot or of the point), nor at our set
+// pieces, where team-mates must reach their places before the drop.
 const double HARD_TURN = 40;
 const float HARD_TURN_BALL = 1;
 const double HARD_TURN_SPAN = 70;
@@ -114,6 +114,7 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
 {
     float angleMult = ws->game->playmode == QUORVEL_KICKOFF ? 1 : TURN_GAIN;
     Vector me = ws->me->position.to2d();
+    const Vector ball = ws->ball->position.to2d();
     float myOri = ws->me->orientation;
     float dist = me.getDistanceTo(finalTarget);
     float walkOri = ws->getRelDir(nextTempTarget);
@@ -122,8 +123,12 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
                            : GetNormalizeAngleDeg(globalFaceOri - myOri);
     PotentialFields fields;
     float k = fields.reductionVelAtt(dist, speedatTarg);
-    if ((dist > 3.5f || ws->ball->position.to2d().getDistanceTo(me) < 0.5f) && std::fabs(angle) > 90)
+    if ((dist > 3.5f || ball.getDistanceTo(me) < 0.5f) && std::fabs(angle) > 90)
         k = 0.2f;
+    const double turn = angleMult * angle;
+    if (ball.getDistanceTo(me) > HARD_TURN_BALL && ball.getDistanceTo(finalTarget) > HARD_TURN_BALL &&
+        !isOurDeadBall(ws->game->playmode))
+        k *= static_cast<float>(std::clamp(1 - (std::fabs(turn) - HARD_TURN) / HARD_TURN_SPAN, HARD_TURN_SPEED, 1.0));
     const bool keepOff = fields.checkProx();
     if (keepOff)
         k = 0;
@@ -137,15 +142,10 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
         // On a point to stand on, creeping on walks off it: step onto its
         // middle instead.
         const Vector off = (finalTarget - me).rotate(-myOri);
-        creepArrived(angleMult * angle, std::clamp<double>(off.y / 4, -CENTRE_STEP, CENTRE_STEP),
+        creepArrived(turn, std::clamp<double>(off.y / 4, -CENTRE_STEP, CENTRE_STEP),
                      std::clamp<double>(off.x / 4, -CENTRE_STEP, CENTRE_STEP));
         return;
     }
-    const double turn = angleMult * angle;
-    const Vector ball = ws->ball->position.to2d();
-    if (ball.getDistanceTo(me) > HARD_TURN_BALL && ball.getDistanceTo(finalTarget) > HARD_TURN_BALL &&
-        !isOurDeadBall(ws->game->playmode))
-        k *= static_cast<float>(std::clamp(1 - (std::fabs(turn) - HARD_TURN) / HARD_TURN_SPAN, HARD_TURN_SPEED, 1.0));
     walkToward(walkOri, k, turn);
 }
 

@@ -115,6 +115,7 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
     float angleMult = ws->game->playmode == QUORVEL_KICKOFF ? 1 : TURN_GAIN;
     Vector me = ws->me->position.to2d();
     const Vector ball = ws->ball->position.to2d();
+    const float toBall = ball.getDistanceTo(me);
     float myOri = ws->me->orientation;
     float dist = me.getDistanceTo(finalTarget);
     float walkOri = ws->getRelDir(nextTempTarget);
@@ -123,11 +124,12 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
                            : GetNormalizeAngleDeg(globalFaceOri - myOri);
     PotentialFields fields;
     float k = fields.reductionVelAtt(dist, speedatTarg);
-    if ((dist > 3.5f || ball.getDistanceTo(me) < 0.5f) && std::fabs(angle) > 90)
+    if ((dist > 3.5f || toBall < 0.5f) && std::fabs(angle) > 90)
         k = 0.2f;
     const double turn = angleMult * angle;
-    if (ball.getDistanceTo(me) > HARD_TURN_BALL && ball.getDistanceTo(finalTarget) > HARD_TURN_BALL &&
-        !isOurDeadBall(ws->game->playmode))
+    const bool keepsPace = toBall <= HARD_TURN_BALL || ball.getDistanceTo(finalTarget) <= HARD_TURN_BALL ||
+                           isOurDeadBall(ws->game->playmode);
+    if (!keepsPace)
         k *= static_cast<float>(std::clamp(1 - (std::fabs(turn) - HARD_TURN) / HARD_TURN_SPAN, HARD_TURN_SPEED, 1.0));
     const bool keepOff = fields.checkProx();
     if (keepOff)

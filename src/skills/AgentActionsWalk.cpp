@@ -30,6 +30,14 @@ const double HARD_TURN = 40;
 const float HARD_TURN_BALL = 1;
 const double HARD_TURN_SPAN = 70;
 const double HARD_TURN_SPEED = 0.5;
+// The walk's top sideways command, a share of its top forward one.
+const float SIDEWAYS_TOP = 0.6f;
+// Turning while it strides, the walk falls; turning on the spot it does not.
+// Away from the ball (beyond HARD_TURN_BALL) a walk command's turn is held
+// within MAX_TURN standing, shrinking to STRIDE_TURN (deg) at a stride of
+// STRIDE_FULL of the top command ahead or sideways, and beyond.
+const double STRIDE_TURN = 15;
+const double STRIDE_FULL = 0.3;
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 
@@ -61,6 +69,11 @@ void AgentActions::ZMPWalkOmniCall(double vX, double vY, double vTheta, double, 
         vTheta = MAX_TURN;
     if (vTheta < -MAX_TURN)
         vTheta = -MAX_TURN;
+    if (ws->ball->position.to2d().getDistanceTo(ws->me->position.to2d()) > HARD_TURN_BALL) {
+        const double stride = std::min(1.0, std::max(std::fabs(vX), std::fabs(vY) / SIDEWAYS_TOP) / STRIDE_FULL);
+        const double most = MAX_TURN - (MAX_TURN - STRIDE_TURN) * stride;
+        vTheta = std::clamp(vTheta, -most, most);
+    }
     // The commands come in the world model's field frame, which is the team
     // frame mirrored in y; the walk steps and turns in the body's own sense.
     if (currBehavior == bOmniWalkZmp)
@@ -172,7 +185,7 @@ void AgentActions::creepArrived(double turn, double sideways, std::optional<doub
 void AgentActions::walkToward(float walkOri, float k, double turn)
 {
     float c = std::fabs(std::cos(walkOri * M_PI / 180)), sn = std::fabs(std::sin(walkOri * M_PI / 180));
-    Vector velocity = Geometry::thetaToSpeed(c, -0.5f * c, 0.6f * sn, -0.6f * sn, walkOri);
+    Vector velocity = Geometry::thetaToSpeed(c, -0.5f * c, SIDEWAYS_TOP * sn, -SIDEWAYS_TOP * sn, walkOri);
     ZMPWalkOmniCall(velocity.x * k, -velocity.y * k, turn);
     if (shouldDynamickKick && ws->gTime - lastDynamickKick > 2)
         shouldDynamickKick = false;

@@ -1507,3 +1507,41 @@ TEST_F(ActionLibrary, WalkingToAPointSlowsWhileItTurnsHard)
     }
     ws.game->playmode = PLAY_ON;
 }
+
+// Turning while it strode, the walk fell on the real server; on the spot it
+// did not. Away from the ball a walk command's turn is held within 75 degrees
+// standing, down to 15 at 0.3 of the top command ahead or sideways.
+TEST_F(ActionLibrary, WalkTurnsLessWhileItStrides)
+{
+    placeMe(Vector(0, 0));
+    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+    run(actions.bOmniWalkZmp);
+    // The turn the walk plans for one step, in the command's degrees; its own
+    // limits on how fast the turn changes and how far a long step turns lifted.
+    auto turn = [&](double vX, double vY, double vTheta) {
+        walk.params.thetaInc = walk.params.thetaRel = 1000;
+        walk.lastTheta = 0;
+        actions.ZMPWalkOmniCall(vX, vY, vTheta);
+        return -walk.thetaStep / (walk.params.period * walk.params.thetaMult);
+    };
+    struct Row {
+        double vX, vY, vTheta;
+        Vector ball;
+        double turn;
+    } rows[] = {
+        {0, 0, 75, Vector(-10, 5), 75},        // on the spot
+        {0, 0, 90, Vector(-10, 5), 75},        // the command's own limit
+        {1, 0, 75, Vector(-10, 5), 15},        // full stride ahead
+        {-0.5, 0, -60, Vector(-10, 5), -15},   // backward
+        {0, 0.6, 75, Vector(-10, 5), 15},      // sideways
+        {0.15, 0, 60, Vector(-10, 5), 45},     // half the stride ahead
+        {0, -0.045, -75, Vector(-10, 5), -60}, // a quarter of the stride sideways
+        {0.5, 0, 10, Vector(-10, 5), 10},      // within the limit
+        {1, 0, 75, Vector(0.6f, 0.3f), 75},    // the ball near
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.vX) + " " + std::to_string(r.vY) + " " + std::to_string(r.vTheta));
+        setBall(r.ball);
+        EXPECT_NEAR(turn(r.vX, r.vY, r.vTheta), r.turn, 1e-4);
+    }
+}

@@ -194,6 +194,39 @@ class GoTo : public LibraryMotion {
   double targetX_ = 0, targetY_ = 0, heading_ = 0;
 };
 
+// Walk commands drawn at random, as play gives them: ahead 0.1 to 0.6 of the
+// top command, sideways up to 0.55 either way, turning at the walk's top of 75
+// degrees either way two times in five, else up to 50; each held for 0.2 to 1 s
+// times the scenario's command.
+class Zigzag : public LibraryMotion {
+ public:
+  explicit Zigzag(double scale) : scale_(scale) {}
+
+  void seed(unsigned s) override { rng_.seed(s); }
+
+  void settle() override {
+    actions_.ZMPWalkOmniCall(0, 0, 0);
+    actions_.currBehavior->execute();
+  }
+
+  void step(double t) override {
+    if (t >= next_) {
+      std::uniform_real_distribution<double> u(0, 1);
+      vX_ = 0.1 + 0.5 * u(rng_);
+      vY_ = (2 * u(rng_) - 1) * 0.55;
+      vTheta_ = u(rng_) < 0.4 ? (u(rng_) < 0.5 ? -75 : 75) : (2 * u(rng_) - 1) * 50;
+      next_ = t + (0.2 + 0.8 * u(rng_)) * scale_;
+    }
+    actions_.ZMPWalkOmniCall(vX_, vY_, vTheta_);
+    actions_.currBehavior->execute();
+  }
+
+ private:
+  double scale_;
+  std::mt19937 rng_{1};
+  double next_ = 0, vX_ = 0, vY_ = 0, vTheta_ = 0;
+};
+
 }  // namespace
 
 std::function<std::unique_ptr<Scenario>(double)> superKickScenario(bool left) {
@@ -210,6 +243,10 @@ std::function<std::unique_ptr<Scenario>(double)> superKickApproachScenario(bool 
 
 std::function<std::unique_ptr<Scenario>(double)> diveScenario(bool left) {
   return [left](double) { return std::make_unique<Dive>(left); };
+}
+
+std::function<std::unique_ptr<Scenario>(double)> zigzagScenario() {
+  return [](double scale) { return std::make_unique<Zigzag>(scale); };
 }
 
 std::function<std::unique_ptr<Scenario>(double)> gotoScenario(bool desperate) {

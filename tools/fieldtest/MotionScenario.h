@@ -1,6 +1,6 @@
 // Scenarios of the action library's own motions: the keyframe super kicks
 // with the ball at the kicking foot, the goalie's dives, and walking to a
-// point with goToTarget.
+// point with goToTarget, and walking on random commands.
 #pragma once
 
 #include <functional>
@@ -25,5 +25,8 @@ std::function<std::unique_ptr<Scenario>(double)> diveScenario(bool left);
 // goToTarget to the point `command` metres straight ahead of the start, or
 // with desperate gotoPointDesperate to one 30 degrees to the left.
 std::function<std::unique_ptr<Scenario>(double)> gotoScenario(bool desperate);
+// Walking on random commands that change every second or so, `scale` times
+// as long.
+std::function<std::unique_ptr<Scenario>(double)> zigzagScenario();
 
 }  // namespace fieldtest

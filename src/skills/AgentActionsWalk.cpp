@@ -65,15 +65,12 @@ void AgentActions::ZMPWalkOmniCall(double vX, double vY, double vTheta, double, 
     vX = finiteOr0(vX);
     vY = finiteOr0(vY);
     vTheta = finiteOr0(vTheta);
-    if (vTheta > MAX_TURN)
-        vTheta = MAX_TURN;
-    if (vTheta < -MAX_TURN)
-        vTheta = -MAX_TURN;
-    if (ws->ball->position.to2d().getDistanceTo(ws->me->position.to2d()) > HARD_TURN_BALL) {
-        const double stride = std::min(1.0, std::max(std::fabs(vX), std::fabs(vY) / SIDEWAYS_TOP) / STRIDE_FULL);
-        const double most = MAX_TURN - (MAX_TURN - STRIDE_TURN) * stride;
-        vTheta = std::clamp(vTheta, -most, most);
-    }
+    // The turn within MAX_TURN, down to STRIDE_TURN as it strides away from the ball.
+    double most = MAX_TURN;
+    if (ws->ball->position.to2d().getDistanceTo(ws->me->position.to2d()) > HARD_TURN_BALL)
+        most -= (MAX_TURN - STRIDE_TURN) *
+                std::min(1.0, std::max(std::fabs(vX), std::fabs(vY) / SIDEWAYS_TOP) / STRIDE_FULL);
+    vTheta = std::clamp(vTheta, -most, most);
     // The commands come in the world model's field frame, which is the team
     // frame mirrored in y; the walk steps and turns in the body's own sense.
     if (currBehavior == bOmniWalkZmp)

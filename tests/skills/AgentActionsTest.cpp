@@ -1518,8 +1518,8 @@ TEST_F(ActionLibrary, WalkTurnsLessWhileItStrides)
     run(actions.bOmniWalkZmp);
     // The turn the walk plans for one step, in the command's degrees; its own
     // limits on how fast the turn changes and how far a long step turns lifted.
+    walk.params.thetaInc = walk.params.thetaRel = 1000;
     auto turn = [&](double vX, double vY, double vTheta) {
-        walk.params.thetaInc = walk.params.thetaRel = 1000;
         walk.lastTheta = 0;
         actions.ZMPWalkOmniCall(vX, vY, vTheta);
         return -walk.thetaStep / (walk.params.period * walk.params.thetaMult);

@@ -142,16 +142,24 @@ class Dive : public LibraryMotion {
   Truth* truth_ = nullptr;
 };
 
-class GoTo : public LibraryMotion {
+// A walk driven through the action library, stepping on the spot while it
+// settles.
+class LibraryWalk : public LibraryMotion {
+ public:
+  void settle() override { walk(0, 0, 0); }
+
+ protected:
+  void walk(double vX, double vY, double vTheta) {
+    actions_.ZMPWalkOmniCall(vX, vY, vTheta);
+    actions_.currBehavior->execute();
+  }
+};
+
+class GoTo : public LibraryWalk {
  public:
   // desperate: gotoPointDesperate toward a point 30 degrees left of the
   // start heading, the caller standing once within 0.3 m of it.
   GoTo(double metres, bool desperate) : metres_(metres), desperate_(desperate) {}
-
-  void settle() override {
-    actions_.ZMPWalkOmniCall(0, 0, 0);
-    actions_.currBehavior->execute();
-  }
 
   void begin(Truth&, const BodyPose& start) override {
     const double h = (start.heading + (desperate_ ? 30 : 0)) * M_PI / 180.0;
@@ -198,16 +206,11 @@ class GoTo : public LibraryMotion {
 // top command, sideways up to 0.55 either way, turning at the walk's top of 75
 // degrees either way two times in five, else up to 50; each held for 0.2 to 1 s
 // times the scenario's command.
-class Zigzag : public LibraryMotion {
+class Zigzag : public LibraryWalk {
  public:
   explicit Zigzag(double scale) : scale_(scale) {}
 
   void seed(unsigned s) override { rng_.seed(s); }
-
-  void settle() override {
-    actions_.ZMPWalkOmniCall(0, 0, 0);
-    actions_.currBehavior->execute();
-  }
 
   void step(double t) override {
     if (t >= next_) {
@@ -217,8 +220,7 @@ class Zigzag : public LibraryMotion {
       vTheta_ = u(rng_) < 0.4 ? (u(rng_) < 0.5 ? -75 : 75) : (2 * u(rng_) - 1) * 50;
       next_ = t + (0.2 + 0.8 * u(rng_)) * scale_;
     }
-    actions_.ZMPWalkOmniCall(vX_, vY_, vTheta_);
-    actions_.currBehavior->execute();
+    walk(vX_, vY_, vTheta_);
   }
 
  private:

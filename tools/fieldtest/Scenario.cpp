@@ -110,11 +110,11 @@ const std::vector<ScenarioInfo>& scenarios() {
       {"dive-left", "the goalie's dive to the left", Axis::None, 0, "", -5, 0, 0, diveScenario(true)},
       {"dive-right", "the goalie's dive to the right", Axis::None, 0, "", -5, 0, 0, diveScenario(false)},
       {"goto", "goToTarget to a point straight ahead", Axis::Forward, 5, "m", -8, 0, 0, gotoScenario(false)},
-      {"zigzag", "walk on random commands, each held 0.2 to 1 s times the command", Axis::None, 1, "x", -8, 0, 0,
-       zigzagScenario()},
       {"goto-desperate",
        "gotoPointDesperate to a point 30 deg left of straight ahead, standing once within 0.3 m of it",
        Axis::None, 5, "m", -8, 0, 0, gotoScenario(true)},
+      {"zigzag", "walk on random commands, each held 0.2 to 1 s times the command", Axis::None, 1, "x", -8, 0, 0,
+       zigzagScenario()},
       // kickToTarget as the decision layer calls it, with the agent's gaze.
       {"kick-to-target",
        "kickToTarget: the ball put 1 m ahead, aimed 10 m beyond it, the command (deg) counter-clockwise of "

@@ -22,14 +22,13 @@ const double CREEP = 0.03;
 // at most this far (m): the own position wanders a few cm from cycle to cycle.
 const double CENTRE_STEP = 0.01;
 // Striding while it turns hard, the walk falls: beyond a turn command of
-// HARD_TURN (deg) the walk to a point slows, down to HARD_TURN_SPEED of its
-// speed HARD_TURN_SPAN further on. Not on its way to the ball (the ball
-// within HARD_TURN_BALL (m) of the robot or of the point), nor at our set
-// pieces, where team-mates must reach their places before the drop.
+// HARD_TURN (deg) the walk to a point slows, to turning on the spot
+// HARD_TURN_SPAN further on. Not on its way to the ball (the ball within
+// HARD_TURN_BALL (m) of the robot or of the point), nor at our set pieces,
+// where team-mates must reach their places before the drop.
 const double HARD_TURN = 40;
 const float HARD_TURN_BALL = 1;
-const double HARD_TURN_SPAN = 70;
-const double HARD_TURN_SPEED = 0.5;
+const double HARD_TURN_SPAN = 35;
 // The walk's top sideways command, a share of its top forward one.
 const float SIDEWAYS_TOP = 0.6f;
 // Turning while it strides, the walk falls; turning on the spot it does not.
@@ -140,7 +139,7 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
     const bool keepsPace = toBall <= HARD_TURN_BALL || ball.getDistanceTo(finalTarget) <= HARD_TURN_BALL ||
                            isOurDeadBall(ws->game->playmode);
     if (!keepsPace)
-        k *= static_cast<float>(std::clamp(1 - (std::fabs(turn) - HARD_TURN) / HARD_TURN_SPAN, HARD_TURN_SPEED, 1.0));
+        k *= static_cast<float>(std::clamp(1 - (std::fabs(turn) - HARD_TURN) / HARD_TURN_SPAN, 0.0, 1.0));
     const bool keepOff = fields.checkProx();
     if (keepOff)
         k = 0;

@@ -1471,7 +1471,7 @@ TEST_F(ActionLibrary, WalkingToAPointTurnsAndStepsTowardIt)
 
 // Striding while it turns hard, the walk fell on the real server: walking to a
 // point, it slows while its turn command (twice the heading error) is beyond
-// 40 degrees, to half its speed from 110 on, whichever way it turns; not
+// 40 degrees, to turning on the spot from 75 on, whichever way it turns; not
 // on its way to the ball, nor at our set pieces.
 TEST_F(ActionLibrary, WalkingToAPointSlowsWhileItTurnsHard)
 {
@@ -1489,7 +1489,7 @@ TEST_F(ActionLibrary, WalkingToAPointSlowsWhileItTurnsHard)
     struct Row {
         float error;
         double share;  // of the step straight on
-    } rows[] = {{10, 1}, {-20, 1}, {35, 1 - 30.0 / 70}, {-35, 1 - 30.0 / 70}, {60, 0.5}, {-80, 0.5}};
+    } rows[] = {{10, 1}, {-20, 1}, {30, 1 - 20.0 / 35}, {-30, 1 - 20.0 / 35}, {40, 0}, {-80, 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE("error " + std::to_string(r.error));
         EXPECT_NEAR(stepAhead(r.error) / full, r.share, 1e-3);
@@ -1503,7 +1503,7 @@ TEST_F(ActionLibrary, WalkingToAPointSlowsWhileItTurnsHard)
     setBall(Vector(-10, -5));
     for (const int pm : {QUORVEL_KICKIN, QUORVEL_CORNER_KICK, OPPONENT_KICKIN}) {
         ws.game->playmode = pm;
-        EXPECT_NEAR(stepAhead(60) / full, pm == OPPONENT_KICKIN ? 0.5 : 1, 1e-3) << pm;
+        EXPECT_NEAR(stepAhead(60) / full, pm == OPPONENT_KICKIN ? 0 : 1, 1e-3) << pm;
     }
     ws.game->playmode = PLAY_ON;
 }

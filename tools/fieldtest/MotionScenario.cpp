@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "Truth.h"
@@ -157,12 +158,11 @@ class LibraryWalk : public LibraryMotion {
 
 class GoTo : public LibraryWalk {
  public:
-  // desperate: gotoPointDesperate toward a point 30 degrees left of the
-  // start heading, the caller standing once within 0.3 m of it.
-  GoTo(double metres, bool desperate) : metres_(metres), desperate_(desperate) {}
+  GoTo(double metres, GoToKind kind) : metres_(metres), kind_(kind) {}
 
   void begin(Truth&, const BodyPose& start) override {
-    const double h = (start.heading + (desperate_ ? 30 : 0)) * M_PI / 180.0;
+    const double bearing = kind_ == GoToKind::Desperate ? 30 : kind_ == GoToKind::Turn ? 150 : 0;
+    const double h = (start.heading + bearing) * M_PI / 180.0;
     targetX_ = start.x + metres_ * std::cos(h);
     targetY_ = start.y + metres_ * std::sin(h);
     heading_ = start.heading;
@@ -178,12 +178,23 @@ class GoTo : public LibraryWalk {
       const double sign = ws.game->side == 2 ? -1.0 : 1.0;
       const Vector target(static_cast<float>(sign * targetX_), static_cast<float>(-sign * targetY_));
       const float face = static_cast<float>(-std::remainder(heading_ + (sign < 0 ? 180.0 : 0.0), 360.0));
-      if (!desperate_)
-        actions_.goToTarget(target, face, 1.0f, 0, false, 0, face, false, false, false, Circle(), false, false);
-      else if (ws.me->position.to2d().getDistanceTo(target) > 0.3f)
-        actions_.gotoPointDesperate(target);
-      else
-        actions_.ZMPWalkOmniCall(0, 0, 0);
+      const Vector me = ws.me->position.to2d();
+      switch (kind_) {
+        case GoToKind::Ahead:
+          actions_.goToTarget(target, face, 1.0f, 0, false, 0, face, false, false, false, Circle(), false, false);
+          break;
+        case GoToKind::Turn:
+          // Facing the way from the start to the point once there.
+          if (!way_) way_ = (target - me).getDirection();
+          actions_.goToStrategicPoint(target, *way_, false, false, false, Circle());
+          break;
+        case GoToKind::Desperate:
+          if (me.getDistanceTo(target) > 0.3f)
+            actions_.gotoPointDesperate(target);
+          else
+            actions_.ZMPWalkOmniCall(0, 0, 0);
+          break;
+      }
     }
     actions_.currBehavior->execute();
   }
@@ -198,8 +209,9 @@ class GoTo : public LibraryWalk {
 
  private:
   double metres_;
-  bool desperate_;
+  GoToKind kind_;
   double targetX_ = 0, targetY_ = 0, heading_ = 0;
+  std::optional<float> way_;
 };
 
 // Walk commands drawn at random, as play gives them: ahead 0.1 to 0.6 of the
@@ -251,8 +263,8 @@ std::function<std::unique_ptr<Scenario>(double)> zigzagScenario() {
   return [](double scale) { return std::make_unique<Zigzag>(scale); };
 }
 
-std::function<std::unique_ptr<Scenario>(double)> gotoScenario(bool desperate) {
-  return [desperate](double metres) { return std::make_unique<GoTo>(metres, desperate); };
+std::function<std::unique_ptr<Scenario>(double)> gotoScenario(GoToKind kind) {
+  return [kind](double metres) { return std::make_unique<GoTo>(metres, kind); };
 }
 
 }  // namespace fieldtest

@@ -22,9 +22,12 @@ std::function<std::unique_ptr<Scenario>(double)> superKickApproachScenario(bool 
 // The goalie's dive to the left or the right, then lying still; the run
 // reports which side the robot ends on.
 std::function<std::unique_ptr<Scenario>(double)> diveScenario(bool left);
-// goToTarget to the point `command` metres straight ahead of the start, or
-// with desperate gotoPointDesperate to one 30 degrees to the left.
-std::function<std::unique_ptr<Scenario>(double)> gotoScenario(bool desperate);
+// A walk to the point `command` metres from the start: Ahead, goToTarget
+// straight ahead keeping the heading; Desperate, gotoPointDesperate 30 degrees
+// to the left; Turn, goToStrategicPoint 150 degrees to the left, facing its
+// way there.
+enum class GoToKind { Ahead, Desperate, Turn };
+std::function<std::unique_ptr<Scenario>(double)> gotoScenario(GoToKind kind);
 // Walking on random commands that change every second or so, `scale` times
 // as long.
 std::function<std::unique_ptr<Scenario>(double)> zigzagScenario();

@@ -316,7 +316,8 @@ TEST(FieldTestProgram, TheWalkMovesEveryRobotTypeForwardAndTurnsItOnThePracticeS
 }
 
 // The action library on the practice server's bodies, for robot type 0:
-// goToTarget walks to a point 2 m ahead; kickToTarget, and the walk-and-
+// goToTarget walks to a point 2 m ahead, goToStrategicPoint to one 2 m off
+// to the left and behind, turning toward it; kickToTarget, and the walk-and-
 // kick engine with its kick, send the ball forward; a robot tipped onto its
 // front (also from the walk's stance) or its back runs the stop motion and
 // then its get-up.
@@ -327,17 +328,21 @@ TEST(FieldTestProgram, TheLibraryWalksToAPointKicksAndStartsItsGetUpsOnThePracti
   const std::string csv = tmp.file("rows.csv");
   Process tool = Process::exec({QV_FIELDTEST, "--port", std::to_string(server.agentPort), "--monitor-port",
                                 std::to_string(server.monitorPort), "--types", "0", "--scenarios",
-                                "goto,kick-to-target,walk-kick,getup-front,getup-back,getup-front-stance", "--command",
-                                "2", "--time", "10", "--settle", "0.5", "--csv", csv, "--data", QV_DATA_DIR});
+                                "goto,goto-turn,kick-to-target,walk-kick,getup-front,getup-back,getup-front-stance",
+                                "--command", "2", "--time", "10", "--settle", "0.5", "--csv", csv, "--data",
+                                QV_DATA_DIR});
   ASSERT_EQ(tool.wait(kHangMs), 0) << tool.out() << tool.err();
   const auto rows = csvRows(csv);
-  ASSERT_EQ(rows.size(), 6u) << tool.out();
+  ASSERT_EQ(rows.size(), 7u) << tool.out();
   for (const auto& row : rows) {
     const std::string what = "type " + row.at("type") + " " + row.at("scenario");
     const std::string& scenario = row.at("scenario");
-    if (scenario == "goto") {
+    if (scenario.rfind("goto", 0) == 0) {
       EXPECT_EQ(row.at("falls"), "0") << what;
       EXPECT_LT(std::stod(row.at("target_m")), 0.25) << what;
+      if (scenario == "goto-turn") {
+        EXPECT_GT(std::stod(row.at("turned")), 60) << what;
+      }
     } else if (scenario.rfind("getup", 0) == 0) {
       EXPECT_EQ(row.at("falls"), "1") << what;
       EXPECT_FALSE(row.at("getup_s").empty()) << what << ": no get-up after the stop motion";

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <optional>
 #include <random>
 
 #include "Truth.h"
@@ -161,8 +160,8 @@ class GoTo : public LibraryWalk {
   GoTo(double metres, GoToKind kind) : metres_(metres), kind_(kind) {}
 
   void begin(Truth&, const BodyPose& start) override {
-    const double bearing = kind_ == GoToKind::Desperate ? 30 : kind_ == GoToKind::Turn ? 150 : 0;
-    const double h = (start.heading + bearing) * M_PI / 180.0;
+    bearing_ = kind_ == GoToKind::Desperate ? 30 : kind_ == GoToKind::Turn ? 150 : 0;
+    const double h = (start.heading + bearing_) * M_PI / 180.0;
     targetX_ = start.x + metres_ * std::cos(h);
     targetY_ = start.y + metres_ * std::sin(h);
     heading_ = start.heading;
@@ -178,18 +177,18 @@ class GoTo : public LibraryWalk {
       const double sign = ws.game->side == 2 ? -1.0 : 1.0;
       const Vector target(static_cast<float>(sign * targetX_), static_cast<float>(-sign * targetY_));
       const float face = static_cast<float>(-std::remainder(heading_ + (sign < 0 ? 180.0 : 0.0), 360.0));
-      const Vector me = ws.me->position.to2d();
       switch (kind_) {
         case GoToKind::Ahead:
           actions_.goToTarget(target, face, 1.0f, 0, false, 0, face, false, false, false, Circle(), false, false);
           break;
         case GoToKind::Turn:
-          // Facing the way from the start to the point once there.
-          if (!way_) way_ = (target - me).getDirection();
-          actions_.goToStrategicPoint(target, *way_, false, false, false, Circle());
+          // Facing the way from the start to the point once there (the
+          // bearing counter-clockwise on the server is clockwise here).
+          actions_.goToStrategicPoint(target, GetNormalizeAngleDeg(face - static_cast<float>(bearing_)), false, false,
+                                      false, Circle());
           break;
         case GoToKind::Desperate:
-          if (me.getDistanceTo(target) > 0.3f)
+          if (ws.me->position.to2d().getDistanceTo(target) > 0.3f)
             actions_.gotoPointDesperate(target);
           else
             actions_.ZMPWalkOmniCall(0, 0, 0);
@@ -210,8 +209,7 @@ class GoTo : public LibraryWalk {
  private:
   double metres_;
   GoToKind kind_;
-  double targetX_ = 0, targetY_ = 0, heading_ = 0;
-  std::optional<float> way_;
+  double bearing_ = 0, targetX_ = 0, targetY_ = 0, heading_ = 0;
 };
 
 // Walk commands drawn at random, as play gives them: ahead 0.1 to 0.6 of the

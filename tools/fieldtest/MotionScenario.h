@@ -1,6 +1,6 @@
 // Scenarios of the action library's own motions: the keyframe super kicks
 // with the ball at the kicking foot, the goalie's dives, and the walk: to a
-// point with goToTarget, and on random commands.
+// point through the library's walks to a point, and on random commands.
 #pragma once
 
 #include <functional>

@@ -24,8 +24,10 @@ const double CENTRE_STEP = 0.01;
 // Striding while it turns hard, the walk falls: beyond a turn command of
 // HARD_TURN (deg) the walk to a point slows, to turning on the spot
 // HARD_TURN_SPAN further on. Not on its way to the ball (the ball within
-// HARD_TURN_BALL (m) of the robot or of the point), nor at our set pieces,
-// where team-mates must reach their places before the drop.
+// HARD_TURN_BALL (m) of the robot or of the point), except at our set
+// pieces, where the ball lies still: there only the robot near it keeps its
+// pace. Striding on, a taker facing away from the ball backed toward it at
+// the turn a stride allows, too slowly to kick before the drop.
 const double HARD_TURN = 40;
 const float HARD_TURN_BALL = 1;
 const double HARD_TURN_SPAN = 35;
@@ -136,8 +138,8 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
     if ((dist > 3.5f || toBall < 0.5f) && std::fabs(angle) > 90)
         k = 0.2f;
     const double turn = angleMult * angle;
-    const bool keepsPace = toBall <= HARD_TURN_BALL || ball.getDistanceTo(finalTarget) <= HARD_TURN_BALL ||
-                           isOurDeadBall(ws->game->playmode);
+    const bool keepsPace = toBall <= HARD_TURN_BALL || (!isOurDeadBall(ws->game->playmode) &&
+                                                        ball.getDistanceTo(finalTarget) <= HARD_TURN_BALL);
     if (!keepsPace)
         k *= static_cast<float>(std::clamp(1 - (std::fabs(turn) - HARD_TURN) / HARD_TURN_SPAN, 0.0, 1.0));
     const bool keepOff = fields.checkProx();

@@ -1499,11 +1499,19 @@ TEST_F(ActionLibrary, WalkingToAPointSlowsWhileItTurnsHard)
         setBall(ball);
         EXPECT_NEAR(stepAhead(60) / full, 1, 1e-3) << ball.x << " " << ball.y;
     }
-    // So at our set piece, before the drop; not at theirs.
-    setBall(Vector(-10, -5));
-    for (const int pm : {QUORVEL_KICKIN, QUORVEL_CORNER_KICK, OPPONENT_KICKIN}) {
-        ws.game->playmode = pm;
-        EXPECT_NEAR(stepAhead(60) / full, pm == OPPONENT_KICKIN ? 0 : 1, 1e-3) << pm;
+    // At our set piece the ball lies still: on the way to it the robot turns
+    // first too, unless it is near it. At theirs as in play.
+    struct SetPieceRow {
+        int playmode;
+        Vector ball;
+        double share;
+    } setPieces[] = {{QUORVEL_KICKIN, Vector(-10, -5), 0},      {QUORVEL_CORNER_KICK, Vector(3.5f, 0.5f), 0},
+                     {QUORVEL_KICKIN, Vector(0.3f, -0.6f), 1},  {OPPONENT_KICKIN, Vector(-10, -5), 0},
+                     {OPPONENT_KICKIN, Vector(3.5f, 0.5f), 1}};
+    for (const SetPieceRow& r : setPieces) {
+        ws.game->playmode = r.playmode;
+        setBall(r.ball);
+        EXPECT_NEAR(stepAhead(60) / full, r.share, 1e-3) << r.playmode << " " << r.ball.x << " " << r.ball.y;
     }
     ws.game->playmode = PLAY_ON;
 }

@@ -481,19 +481,23 @@ TEST_F(SetplayActionTest, NoSetplayStartsOnABallPlaceUnseenSinceThePlayModeChang
 // A set play puts its taker at the ball; at our set piece it waits 0.4 m off
 // the ball instead, on its side away from the middle of the field, since the
 // steps onto the ball touch it before the kick. In play it walks onto the ball.
+// Farther than 1 m from the still ball, with its way round the ball far off
+// its heading, it turns toward its way before it strides.
 TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
     SetplayAction* r = runner();
+    enum Move { Stays, Steps, TurnsFirst };
     struct Row {
         const char* what;
         int playmode;
         Vector me;
-        bool steps;  // a step toward the ball
+        Move move;
     } rows[] = {
-        {"kick-in, 0.4 m off outward", QUORVEL_KICKIN, Vector(-3.12f, 10.34f), false},
-        {"corner, 0.4 m off outward", QUORVEL_CORNER_KICK, Vector(15.33f, 5.62f), false},
-        {"kick-in, 0.4 m off on the field's side", QUORVEL_KICKIN, Vector(-3, 9.56f), true},
-        {"kick-in, 1.5 m off", QUORVEL_KICKIN, Vector(-3, 8.46f), true},
-        {"in play, 0.4 m off", PLAY_ON, Vector(-3, 9.56f), true},
+        {"kick-in, 0.4 m off outward", QUORVEL_KICKIN, Vector(-3.12f, 10.34f), Stays},
+        {"corner, 0.4 m off outward", QUORVEL_CORNER_KICK, Vector(15.33f, 5.62f), Stays},
+        {"kick-in, 0.4 m off on the field's side", QUORVEL_KICKIN, Vector(-3, 9.56f), Steps},
+        {"kick-in, 1.5 m off outward", QUORVEL_KICKIN, Vector(-3.15f, 11.45f), Steps},
+        {"kick-in, 1.5 m off in front, its way round the ball", QUORVEL_KICKIN, Vector(-3, 8.46f), TurnsFirst},
+        {"in play, 0.4 m off", PLAY_ON, Vector(-3, 9.56f), Steps},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -501,10 +505,14 @@ TEST_F(SetplayActionTest, AtOurSetPieceTheTakerWaitsOffTheBall) {
         const Vector ball = row.playmode == QUORVEL_CORNER_KICK ? Vector(14.958f, 5.483f) : Vector(-3, 9.958f);
         setBall(ball);
         const OmniWalkZMP& walk = putAtBallFrom(r, ball, row.me);
-        if (row.steps)
+        if (row.move == Steps) {
             EXPECT_GT(walk.stepSizeX, 0.005);
-        else
+        } else {
             EXPECT_LT(walk.stepSizeX, 0.005);
+        }
+        if (row.move == TurnsFirst) {
+            EXPECT_GT(std::fabs(walk.thetaStep), 0.01);
+        }
     }
     ws.game->playmode = PLAY_ON;
 }

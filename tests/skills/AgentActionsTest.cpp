@@ -1494,21 +1494,18 @@ TEST_F(ActionLibrary, WalkingToAPointSlowsWhileItTurnsHard)
         SCOPED_TRACE("error " + std::to_string(r.error));
         EXPECT_NEAR(stepAhead(r.error) / full, r.share, 1e-3);
     }
-    // Going to the ball, or with it at the feet, it keeps its pace.
-    for (const Vector ball : {Vector(3.5f, 0.5f), Vector(0.3f, -0.6f)}) {
-        setBall(ball);
-        EXPECT_NEAR(stepAhead(60) / full, 1, 1e-3) << ball.x << " " << ball.y;
-    }
-    // At our set piece the ball lies still: on the way to it the robot turns
-    // first too, unless it is near it. At theirs as in play.
-    struct SetPieceRow {
+    // Going to the ball, or with it at the feet, it keeps its pace. At our
+    // set piece the ball lies still: on the way to it the robot turns first
+    // too, unless it is near it. At theirs as in play.
+    struct BallRow {
         int playmode;
         Vector ball;
         double share;
-    } setPieces[] = {{QUORVEL_KICKIN, Vector(-10, -5), 0},      {QUORVEL_CORNER_KICK, Vector(3.5f, 0.5f), 0},
-                     {QUORVEL_KICKIN, Vector(0.3f, -0.6f), 1},  {OPPONENT_KICKIN, Vector(-10, -5), 0},
-                     {OPPONENT_KICKIN, Vector(3.5f, 0.5f), 1}};
-    for (const SetPieceRow& r : setPieces) {
+    } balls[] = {{PLAY_ON, Vector(3.5f, 0.5f), 1},         {PLAY_ON, Vector(0.3f, -0.6f), 1},
+                 {QUORVEL_KICKIN, Vector(-10, -5), 0},     {QUORVEL_CORNER_KICK, Vector(3.5f, 0.5f), 0},
+                 {QUORVEL_KICKIN, Vector(0.3f, -0.6f), 1}, {OPPONENT_KICKIN, Vector(-10, -5), 0},
+                 {OPPONENT_KICKIN, Vector(3.5f, 0.5f), 1}};
+    for (const BallRow& r : balls) {
         ws.game->playmode = r.playmode;
         setBall(r.ball);
         EXPECT_NEAR(stepAhead(60) / full, r.share, 1e-3) << r.playmode << " " << r.ball.x << " " << r.ball.y;

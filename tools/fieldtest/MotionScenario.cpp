@@ -160,8 +160,7 @@ class GoTo : public LibraryWalk {
   GoTo(double metres, GoToKind kind) : metres_(metres), kind_(kind) {}
 
   void begin(Truth&, const BodyPose& start) override {
-    bearing_ = kind_ == GoToKind::Desperate ? 30 : kind_ == GoToKind::Turn ? 150 : 0;
-    const double h = (start.heading + bearing_) * M_PI / 180.0;
+    const double h = (start.heading + bearing()) * M_PI / 180.0;
     targetX_ = start.x + metres_ * std::cos(h);
     targetY_ = start.y + metres_ * std::sin(h);
     heading_ = start.heading;
@@ -184,7 +183,7 @@ class GoTo : public LibraryWalk {
         case GoToKind::Turn:
           // Facing the way from the start to the point once there (the
           // bearing counter-clockwise on the server is clockwise here).
-          actions_.goToStrategicPoint(target, GetNormalizeAngleDeg(face - static_cast<float>(bearing_)), false, false,
+          actions_.goToStrategicPoint(target, GetNormalizeAngleDeg(face - static_cast<float>(bearing())), false, false,
                                       false, Circle());
           break;
         case GoToKind::Desperate:
@@ -207,9 +206,12 @@ class GoTo : public LibraryWalk {
   }
 
  private:
+  // The point's bearing from the start heading, counter-clockwise (deg).
+  double bearing() const { return kind_ == GoToKind::Desperate ? 30 : kind_ == GoToKind::Turn ? 150 : 0; }
+
   double metres_;
   GoToKind kind_;
-  double bearing_ = 0, targetX_ = 0, targetY_ = 0, heading_ = 0;
+  double targetX_ = 0, targetY_ = 0, heading_ = 0;
 };
 
 // Walk commands drawn at random, as play gives them: ahead 0.1 to 0.6 of the

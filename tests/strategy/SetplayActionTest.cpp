@@ -596,6 +596,49 @@ TEST_F(SetplayActionTest, OurKickOffShortPassGoesWithTheOmnidirectionalKick) {
     ws.game->playmode = PLAY_ON;
 }
 
+// At our kick-in and free kick the taker's pass does not wait for its
+// receiver to come near the receiver's place: walking round the still ball
+// and kicking takes the taker most of the referee's 15 s, and a receiver far
+// off held the taker's kick back until the referee dropped the ball.
+TEST_F(SetplayActionTest, OurSetPiecePassDoesNotWaitForTheReceiver) {
+    struct Row {
+        const char* what;
+        int playmode;
+        Vector ball;
+    } rows[] = {
+        {"kick-in", QUORVEL_KICKIN, Vector(-3, 9.958f)},
+        {"free kick", QUORVEL_FREE_KICK, Vector(-5, 4)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SetplayAction* r = runner(teamSetplays());
+        ws.game->playmode = row.playmode;
+        nearestAt(r, row.ball, row.ball + Vector(-0.4f, 0));
+        for (int n = 2; n <= WorldState::MAX_UNUM; ++n)
+            if (n != MY_UNUM) place(mate(n), Vector(-14, -9));
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        float kickFrom = -1;
+        for (int cycle = 0; cycle < 150 && kickFrom < 0; ++cycle) {
+            ws.cTime = 20 + 0.02f * cycle;
+            ws.gTime = ws.cTime;
+            ws.isKick = false;
+            if (actions.currBehavior == actions.bZeroWalk) {
+                actions.currBehavior = actions.bOmniWalkZmp;
+                actions.bOmniWalkZmp->init();
+            }
+            actions.bOmniWalkZmp->isStepFinished = true;
+            r->run();
+            if (ws.isKick) kickFrom = ws.cTime - 20;
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_GE(kickFrom, 0) << err.substr(0, 2000);
+        EXPECT_LT(kickFrom, 2);
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
 // Heard set-play messages are hostile: none of them stops the player.
 TEST_F(SetplayActionTest, ForgedMessagesAreHarmless) {
     SetplayAction* r = runner(BROKEN_CORNER);

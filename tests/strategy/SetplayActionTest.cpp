@@ -138,6 +138,19 @@ protected:
         ws.cTime = time;
         r->run();
     }
+    // Cycle `cycle` of r from 20 s of the clock on, the walk between two steps;
+    // ws.isKick tells whether a kick was asked for in it.
+    void runCycle(SetplayAction* r, int cycle) {
+        ws.cTime = 20 + 0.02f * cycle;
+        ws.gTime = ws.cTime;
+        ws.isKick = false;
+        if (actions.currBehavior == actions.bZeroWalk) {
+            actions.currBehavior = actions.bOmniWalkZmp;
+            actions.bOmniWalkZmp->init();
+        }
+        actions.bOmniWalkZmp->isStepFinished = true;
+        r->run();
+    }
     // I stand at `me`, the team-mate nearest the ball at `ball`; r's set-play manager.
     SetplayManagerWithCBR* nearestAt(SetplayAction* r, Vector ball, Vector me) {
         setBall(ball);
@@ -576,15 +589,7 @@ TEST_F(SetplayActionTest, OurKickOffShortPassGoesWithTheOmnidirectionalKick) {
     testing::internal::CaptureStdout();
     bool superKick = false, kicking = false;
     for (int cycle = 0; cycle < 150 && !superKick; ++cycle) {
-        ws.cTime = 20 + 0.02f * cycle;
-        ws.gTime = ws.cTime;
-        ws.isKick = false;
-        if (actions.currBehavior == actions.bZeroWalk) {
-            actions.currBehavior = actions.bOmniWalkZmp;
-            actions.bOmniWalkZmp->init();
-        }
-        actions.bOmniWalkZmp->isStepFinished = true;
-        r->run();
+        runCycle(r, cycle);
         kicking = kicking || ws.isKick;
         superKick = actions.currBehavior == static_cast<Behavior*>(actions.bIKPose) ||
                     actions.currBehavior == static_cast<Behavior*>(actions.bOmniWalkPrevCtrl);
@@ -620,15 +625,7 @@ TEST_F(SetplayActionTest, OurSetPiecePassDoesNotWaitForTheReceiver) {
         testing::internal::CaptureStdout();
         float kickFrom = -1;
         for (int cycle = 0; cycle < 150 && kickFrom < 0; ++cycle) {
-            ws.cTime = 20 + 0.02f * cycle;
-            ws.gTime = ws.cTime;
-            ws.isKick = false;
-            if (actions.currBehavior == actions.bZeroWalk) {
-                actions.currBehavior = actions.bOmniWalkZmp;
-                actions.bOmniWalkZmp->init();
-            }
-            actions.bOmniWalkZmp->isStepFinished = true;
-            r->run();
+            runCycle(r, cycle);
             if (ws.isKick) kickFrom = ws.cTime - 20;
         }
         const std::string err = testing::internal::GetCapturedStderr();

@@ -626,7 +626,7 @@ TEST_F(SetplayActionTest, OurSetPiecePassDoesNotWaitForTheReceiver) {
         float kickFrom = -1;
         for (int cycle = 0; cycle < 150 && kickFrom < 0; ++cycle) {
             runCycle(r, cycle);
-            if (ws.isKick) kickFrom = ws.cTime - 20;
+            if (ws.isKick) kickFrom = 0.02f * cycle;
         }
         const std::string err = testing::internal::GetCapturedStderr();
         testing::internal::GetCapturedStdout();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -79,23 +80,78 @@ TEST(TeamSetplays, LoadAndMirror) {
     EXPECT_EQ((std::set<std::string>{"ck_our", "fk_our", "gk_our", "ki_our", "ko_our"}), pieces);
 }
 
+// Our set pieces, each with its ball's spot on the left of the field.
+struct Piece {
+    const char* mode;
+    rcss::clang::PlayMode playMode;
+    double x, y;
+};
+const Piece PIECES[] = {{"ck_our", rcss::clang::CornerKick_Our, 15, -10},
+                        {"ki_our", rcss::clang::KickIn_Our, 3, -10},
+                        {"fk_our", rcss::clang::FreeKick_Our, -3, -4},
+                        {"gk_our", rcss::clang::GoalKick_Our, -14, -2},
+                        {"ko_our", rcss::clang::KickOff_Our, 0, 0}};
+
+// The file's set plays and their mirrors, each with the world at its set
+// piece on its side: the ball on its spot, player 7 at it.
+class PieceRuns {
+public:
+    PieceRuns() : left(new RegRec(pt(-16, -11), pt(16, 0))), right(new RegRec(pt(-16, 0), pt(16, 11))) {
+        world.names.addSubstitution("left", left.get());
+        world.names.addSubstitution("right", right.get());
+        std::string rest;
+        for (std::unique_ptr<Setplay>& tmpl : teamSetplays(&rest)) {
+            std::unique_ptr<Setplay> mirror(tmpl->inversion());
+            plays.push_back(std::move(tmpl));
+            plays.push_back(std::move(mirror));
+        }
+    }
+    // Sets the world up for play i; its piece, or null when its first step
+    // names none of ours.
+    const Piece* setUp(std::size_t i) {
+        Setplay* s = plays[i].get();
+        s->substituteNamedRegions(world);
+        const std::string first = text(s->getSteps().front()->condition);
+        const Piece* piece = nullptr;
+        for (const Piece& p : PIECES)
+            if (first.find(p.mode) != std::string::npos) piece = &p;
+        if (!piece) return nullptr;
+        world.mode = piece->playMode;
+        const double side = s->id() < 0 ? -1 : 1;
+        world.setBall(piece->x, side * piece->y);
+        world.setPlayer("our", 7, piece->x, side * piece->y);
+        world.ballOwner = false;
+        world.now = 100;
+        return piece;
+    }
+    // A copy of play i started at its set piece, with its roles; null when
+    // it does not start.
+    std::unique_ptr<Setplay> start(std::size_t i, std::vector<unsigned>& roles) {
+        std::unique_ptr<Setplay> run(plays[i]->deepCopy());
+        roles = run->participatingPlayersDistanceFromPositions(world);
+        const Step* zero = run->getSteps().front();
+        if (roles.size() != 2 || !run->instantiate(InitMessage(world.now, run->id(), &roles), world) ||
+            !zero->condition || !zero->condition->eval(world))
+            return nullptr;
+        run->start(world);
+        return run;
+    }
+
+    FakeContext world;
+    std::vector<std::unique_ptr<Setplay>> plays;
+
+private:
+    std::unique_ptr<Region> left, right;
+};
+
 // Each set play and its mirror, started at its set piece on its side of the
 // field, runs to a successful end: the receiver takes its place, then gets
 // the ball.
 TEST(TeamSetplays, RunToTheirEnd) {
-    std::string rest;
-    std::vector<std::unique_ptr<Setplay>> all = teamSetplays(&rest);
-    struct Piece {
-        const char* mode;
-        rcss::clang::PlayMode playMode;
-        double x, y;
-    } pieces[] = {{"ck_our", rcss::clang::CornerKick_Our, 15, -10}, {"ki_our", rcss::clang::KickIn_Our, 3, -10},
-                  {"fk_our", rcss::clang::FreeKick_Our, -3, -4},   {"gk_our", rcss::clang::GoalKick_Our, -14, -2},
-                  {"ko_our", rcss::clang::KickOff_Our, 0, 0}};
-    FakeContext world;
-    std::unique_ptr<Region> left(new RegRec(pt(-16, -11), pt(16, 0))), right(new RegRec(pt(-16, 0), pt(16, 11)));
-    world.names.addSubstitution("left", left.get());
-    world.names.addSubstitution("right", right.get());
+    PieceRuns runs;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    FakeContext& world = runs.world;
     // What each run reached: its name, the roles, whether it started, its end.
     struct Outcome {
         std::string name;
@@ -104,62 +160,37 @@ TEST(TeamSetplays, RunToTheirEnd) {
         int lastStep = -1;
     };
     std::vector<Outcome> outcomes;
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    for (const std::unique_ptr<Setplay>& tmpl : all) {
-        std::unique_ptr<Setplay> mirror(tmpl->inversion());
-        for (Setplay* s : {tmpl.get(), mirror.get()}) {
-            Outcome o;
-            o.name = s->getName() + " " + std::to_string(s->id());
-            s->substituteNamedRegions(world);
-            const std::string first = text(s->getSteps().front()->condition);
-            const Piece* piece = nullptr;
-            for (const Piece& p : pieces)
-                if (first.find(p.mode) != std::string::npos) piece = &p;
-            if (!piece) {
-                outcomes.push_back(o);
-                continue;
-            }
-            world.mode = piece->playMode;
-            const double side = s->id() < 0 ? -1 : 1;
-            world.setBall(piece->x, side * piece->y);
-            world.setPlayer("our", 7, piece->x, side * piece->y);
-            world.ballOwner = false;
-            world.now = 100;
-
-            std::unique_ptr<Setplay> run(s->deepCopy());
-            o.roles = run->participatingPlayersDistanceFromPositions(world);
-            const Step* zero = run->getSteps().front();
-            o.started = o.roles.size() == 2 && run->instantiate(InitMessage(world.now, run->id(), &o.roles), world) &&
-                        zero->condition && zero->condition->eval(world);
-            if (!o.started) {
-                outcomes.push_back(o);
-                continue;
-            }
-            run->start(world);
-            for (int cycle = 0; cycle < 100 && !run->isDone(); ++cycle) {
-                world.now += 0.5;
-                std::unique_ptr<const PointSimple> place(run->currentPositioning(o.roles[1], world));
-                if (place) world.setPlayer("our", o.roles[1], place->getX()->value(), place->getY()->value());
-                if (run->currentStepNumber() == 1) world.ballOwner = true;
-                run->updateInternalState(world);
-                if (run->isDone() || !run->amLeadPlayer(world) || run->isNextStepAlreadyChosen()) continue;
-                std::vector<const Transition*> open = run->possibleTransitions(world);
-                for (unsigned i = 0; i < open.size(); ++i)
-                    if (open[i]) {
-                        run->chosenTransition(i, world);
-                        break;
-                    }
-            }
-            o.done = run->isDone();
-            o.success = run->isSuccessful();
-            o.lastStep = run->currentStepNumber();
+    for (std::size_t i = 0; i < runs.plays.size(); ++i) {
+        Outcome o;
+        o.name = runs.plays[i]->getName() + " " + std::to_string(runs.plays[i]->id());
+        std::unique_ptr<Setplay> run = runs.setUp(i) ? runs.start(i, o.roles) : nullptr;
+        o.started = run != nullptr;
+        if (!run) {
             outcomes.push_back(o);
+            continue;
         }
+        for (int cycle = 0; cycle < 100 && !run->isDone(); ++cycle) {
+            world.now += 0.5;
+            std::unique_ptr<const PointSimple> place(run->currentPositioning(o.roles[1], world));
+            if (place) world.setPlayer("our", o.roles[1], place->getX()->value(), place->getY()->value());
+            if (run->currentStepNumber() == 1) world.ballOwner = true;
+            run->updateInternalState(world);
+            if (run->isDone() || !run->amLeadPlayer(world) || run->isNextStepAlreadyChosen()) continue;
+            std::vector<const Transition*> open = run->possibleTransitions(world);
+            for (unsigned t = 0; t < open.size(); ++t)
+                if (open[t]) {
+                    run->chosenTransition(t, world);
+                    break;
+                }
+        }
+        o.done = run->isDone();
+        o.success = run->isSuccessful();
+        o.lastStep = run->currentStepNumber();
+        outcomes.push_back(o);
     }
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
-    ASSERT_EQ(2 * all.size(), outcomes.size());
+    ASSERT_FALSE(outcomes.empty());
     for (const Outcome& o : outcomes) {
         EXPECT_TRUE(o.started) << o.name;
         EXPECT_EQ(7u, o.roles.empty() ? 0u : o.roles[0]) << o.name;
@@ -167,6 +198,38 @@ TEST(TeamSetplays, RunToTheirEnd) {
         EXPECT_TRUE(o.success) << o.name;
         EXPECT_EQ(2, o.lastStep) << o.name;
     }
+}
+
+// A kick-in's pass goes forward along the side line, at most 30 degrees into
+// the field. Its taker mostly comes from the field side of the ball, and the
+// omnidirectional kick lines up behind the ball on the kick's line: a pass
+// well into the field had the taker walk round the still ball, and it often
+// kicked after the referee had dropped it.
+TEST(TeamSetplays, KickInPassGoesAlongTheSideLine) {
+    PieceRuns runs;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    int kickIns = 0;
+    for (std::size_t i = 0; i < runs.plays.size(); ++i) {
+        const Piece* piece = runs.setUp(i);
+        if (!piece || piece->playMode != rcss::clang::KickIn_Our) continue;
+        SCOPED_TRACE(runs.plays[i]->getName() + " " + std::to_string(runs.plays[i]->id()));
+        std::vector<unsigned> roles;
+        std::unique_ptr<Setplay> run = runs.start(i, roles);
+        ASSERT_TRUE(run);
+        std::unique_ptr<const PointSimple> place(run->currentPositioning(roles[1], runs.world));
+        ASSERT_TRUE(place);
+        const double ballY = runs.plays[i]->id() < 0 ? -piece->y : piece->y;
+        const double ahead = place->getX()->value() - piece->x;
+        const double in = (place->getY()->value() - ballY) * (ballY < 0 ? 1 : -1);
+        EXPECT_GT(ahead, 0);
+        EXPECT_GT(in, 0);
+        EXPECT_LE(std::atan2(in, ahead), 30 * M_PI / 180);
+        ++kickIns;
+    }
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(2, kickIns);
 }
 
 }  // namespace

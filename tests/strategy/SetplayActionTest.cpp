@@ -549,7 +549,7 @@ TEST_F(SetplayActionTest, InOurSetPlayTheTakerWaitsOnTheLineOfItsNextKick) {
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(manager->isSetplayActive()) << err.substr(0, 2000);
     ASSERT_NE(manager->getCurrentSetplay()->getName().find("kickInPass"), std::string::npos);
-    const Vector toReceiver = Vector(2, 4) / Vector(2, 4).length();
+    const Vector toReceiver = Vector(3, 1) / Vector(3, 1).length();
     struct Row {
         const char* what;
         Vector me;

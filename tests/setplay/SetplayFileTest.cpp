@@ -93,7 +93,7 @@ const Piece PIECES[] = {{"ck_our", rcss::clang::CornerKick_Our, 15, -10},
                         {"ko_our", rcss::clang::KickOff_Our, 0, 0}};
 
 // The file's set plays and their mirrors, each with the world at its set
-// piece on its side: the ball on its spot, player 7 at it.
+// piece on its side: the ball on its spot (ballX, ballY), player 7 at it.
 class PieceRuns {
 public:
     PieceRuns() : left(new RegRec(pt(-16, -11), pt(16, 0))), right(new RegRec(pt(-16, 0), pt(16, 11))) {
@@ -117,9 +117,10 @@ public:
             if (first.find(p.mode) != std::string::npos) piece = &p;
         if (!piece) return nullptr;
         world.mode = piece->playMode;
-        const double side = s->id() < 0 ? -1 : 1;
-        world.setBall(piece->x, side * piece->y);
-        world.setPlayer("our", 7, piece->x, side * piece->y);
+        ballX = piece->x;
+        ballY = s->id() < 0 ? -piece->y : piece->y;
+        world.setBall(ballX, ballY);
+        world.setPlayer("our", 7, ballX, ballY);
         world.ballOwner = false;
         world.now = 100;
         return piece;
@@ -139,6 +140,7 @@ public:
 
     FakeContext world;
     std::vector<std::unique_ptr<Setplay>> plays;
+    double ballX = 0, ballY = 0;
 
 private:
     std::unique_ptr<Region> left, right;
@@ -219,9 +221,9 @@ TEST(TeamSetplays, KickInPassGoesAlongTheSideLine) {
         ASSERT_TRUE(run);
         std::unique_ptr<const PointSimple> place(run->currentPositioning(roles[1], runs.world));
         ASSERT_TRUE(place);
-        const double ballY = runs.plays[i]->id() < 0 ? -piece->y : piece->y;
-        const double ahead = place->getX()->value() - piece->x;
-        const double in = (place->getY()->value() - ballY) * (ballY < 0 ? 1 : -1);
+        // The side line's ball and the place on its side of the middle.
+        const double ahead = place->getX()->value() - runs.ballX;
+        const double in = std::fabs(runs.ballY) - std::fabs(place->getY()->value());
         EXPECT_GT(ahead, 0);
         EXPECT_GT(in, 0);
         EXPECT_LE(std::atan2(in, ahead), 30 * M_PI / 180);

@@ -117,6 +117,13 @@ public:
                          double period = 0.14);
     void goToStrategicPoint(Vector Point, float dir, bool avoidBall, bool avoidTeamMate, bool avoidTheirPlayer,
                             Circle obstacle) override;
+    // goToStrategicPoint on the walk's speed box's border, forward at the top
+    // command, until 1.5 m from the ball: our set piece's taker on its way to
+    // the ball. The plain walk goes at 0.6 of it off straight ahead, and the
+    // taker from 3 m or more did not kick before the drop; the whole team at
+    // the border fell half as often again.
+    void goToStrategicPointAtFullPace(Vector Point, float dir, bool avoidBall, bool avoidTeamMate,
+                                      bool avoidTheirPlayer, Circle obstacle);
     void moveBalltoTarg(Vector target, float curve, bool avoidTeamMate, bool avoidTheirPlayer,
                         float distBehindBall) override;
     void gotoPointDesperate(Vector target) override;
@@ -211,8 +218,13 @@ private:
     void creepArrived(double turn, double sideways = 0, std::optional<double> forward = {});
     // Walks toward walkOri (deg, relative to the body) at k of the full step,
     // turning by turn; the omnidirectional kick's allowance lapses 2 s after
-    // the last arrival.
-    void walkToward(float walkOri, float k, double turn);
+    // the last arrival. The full step lies on a speed box scaled by the
+    // direction's cosine and sine, which leaves it at SIDEWAYS_TOP ahead in
+    // every direction but straight on; with border, on the box itself: forward
+    // 1, backward 0.5, sideways SIDEWAYS_TOP.
+    void walkToward(float walkOri, float k, double turn, bool border = false);
+    // goToStrategicPoint and its walk to the point go on the speed box's border.
+    bool fullPace = false;
     // The omnidirectional kick's last steps up to its stance at shoot, facing
     // finalorientation; false, sending nothing, where they do not apply yet.
     bool omniKickLastSteps(Vector shoot, Vector ball, float finalorientation);

@@ -247,7 +247,7 @@ bool AgentActions::lineUpBehindDeadBall(Vector ball, float aim, float side)
         ZMPWalkOmniCall(0, 0, turn);
         return true;
     }
-    goToStrategicPoint(spot, aim, !behind, true, true, Circle(ball, behind ? 0 : LINE_UP_CLEARANCE));
+    goToStrategicPointAtFullPace(spot, aim, !behind, true, true, Circle(ball, behind ? 0 : LINE_UP_CLEARANCE));
     return true;
 }
 

@@ -39,6 +39,10 @@ const float SIDEWAYS_TOP = 0.6f;
 // STRIDE_FULL of the top command ahead or sideways, and beyond.
 const double STRIDE_TURN = 15;
 const double STRIDE_FULL = 0.3;
+// Walking at full pace, the taker of our set piece came up to the still ball
+// fast and touched it before its kick: within this far of the ball (m) it
+// walks at the plain walk's pace.
+const float FULL_PACE_OFF_BALL = 1.5f;
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 
@@ -85,6 +89,14 @@ void AgentActions::goToStrategicPoint(Vector Point, float dir, bool avoidBall, b
 {
     presureWalk = false;
     goToTarget(Point, dir, 1.0f, 0, true, 0, 0, avoidBall, avoidTeamMate, avoidTheirPlayer, obstacle, false, false);
+}
+
+void AgentActions::goToStrategicPointAtFullPace(Vector Point, float dir, bool avoidBall, bool avoidTeamMate,
+                                                bool avoidTheirPlayer, Circle obstacle)
+{
+    fullPace = true;
+    goToStrategicPoint(Point, dir, avoidBall, avoidTeamMate, avoidTheirPlayer, obstacle);
+    fullPace = false;
 }
 
 void AgentActions::goToTarget(Vector finalTarget, float dir, float curve, float speedatTarg, bool relface,
@@ -159,7 +171,7 @@ void AgentActions::moveToTarget(Vector finalTarget, Vector nextTempTarget, float
                      std::clamp<double>(off.x / 4, -CENTRE_STEP, CENTRE_STEP));
         return;
     }
-    walkToward(walkOri, k, turn);
+    walkToward(walkOri, k, turn, fullPace && toBall > FULL_PACE_OFF_BALL);
 }
 
 bool AgentActions::withinArrival(Vector target) const
@@ -180,9 +192,10 @@ void AgentActions::creepArrived(double turn, double sideways, std::optional<doub
                     turn);
 }
 
-void AgentActions::walkToward(float walkOri, float k, double turn)
+void AgentActions::walkToward(float walkOri, float k, double turn, bool border)
 {
-    float c = std::fabs(std::cos(walkOri * M_PI / 180)), sn = std::fabs(std::sin(walkOri * M_PI / 180));
+    float c = border ? 1 : std::fabs(std::cos(walkOri * M_PI / 180));
+    float sn = border ? 1 : std::fabs(std::sin(walkOri * M_PI / 180));
     Vector velocity = Geometry::thetaToSpeed(c, -0.5f * c, SIDEWAYS_TOP * sn, -SIDEWAYS_TOP * sn, walkOri);
     ZMPWalkOmniCall(velocity.x * k, -velocity.y * k, turn);
     if (shouldDynamickKick && ws->gTime - lastDynamickKick > 2)

@@ -1287,6 +1287,30 @@ TEST_F(ActionLibrary, BehindOurSetPieceBallTheTakerStepsTowardTheLineUpSpot)
     ws.game->playmode = PLAY_ON;
 }
 
+// Far from our set piece's ball the taker walks to its line-up spot at the top
+// forward command; at 0.6 of it, from 3 m away it did not kick before the
+// drop. Within 1.5 m of the ball it slows to the plain walk's pace: coming up
+// fast, it touched the ball before its kick.
+TEST_F(ActionLibrary, FarFromOurSetPieceBallTheTakerWalksToTheLineUpSpotAtFullPace)
+{
+    ws.gTime = 10;
+    ws.game->playmode = QUORVEL_CORNER_KICK;
+    const Vector spot(-0.35f, 0);
+    struct Row {
+        Vector me;
+        double least, most;  // the command ahead, a share of the top one
+    } rows[] = {{Vector(-3, 0.5f), 0.99, 1.01}, {Vector(-1.6f, 0.3f), 0.99, 1.01}, {Vector(-1.3f, 0.3f), 0.3, 0.61}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << "me at (" << r.me.x << ", " << r.me.y << ")");
+        EXPECT_TRUE(linesUpFrom(r.me, (spot - r.me).getDirection() + 5));
+        const OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+        const double ahead = walk.stepSizeX / (walk.params.period * walk.params.dXmult);
+        EXPECT_GE(ahead, r.least);
+        EXPECT_LE(ahead, r.most);
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
 // Nearer our set piece's ball than the clearance round it, and not lined up,
 // the taker steps straight away from the ball without turning: the walk held
 // by the clearance stood still, and its drift carried the taker onto the ball
@@ -1465,6 +1489,44 @@ TEST_F(ActionLibrary, WalkingToAPointTurnsAndStepsTowardIt)
         }
         if (r.mostX > 0) {
             EXPECT_LE(std::fabs(walk.stepSizeX), r.mostX);
+        }
+    }
+}
+
+// Walking to a point, the command lies on a speed box scaled by the cosine
+// and sine of the point's direction: 0.6 of the top command ahead in every
+// direction but exactly straight on, 0.5 back. Our set piece's taker on its way to
+// the ball walks on the box itself: forward 1, backward 0.5, sideways 0.6.
+TEST_F(ActionLibrary, WalkingToAPointGoesOnTheSpeedBoxOrAtFullPaceOnItsBorder)
+{
+    placeMe(Vector(0, 0));
+    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+    struct Row {
+        float direction;            // of the point from the body (deg)
+        double vX, vY;              // the command ahead and sideways, shares of the top forward one
+        double borderVX, borderVY;  // at full pace
+    } rows[] = {{3, 0.599, 0.0314, 1, 0.0524},
+                {20, 0.564, 0.205, 1, 0.364},
+                {-45, 0.424, 0.424, 0.6, 0.6},
+                {90, 0, 0.6, 0, 0.6},
+                {150, -0.433, 0.25, -0.5, 0.289}};
+    for (const Row& r : rows) {
+        for (bool full : {false, true}) {
+            SCOPED_TRACE("direction " + std::to_string(r.direction) + (full ? " at full pace" : ""));
+            const float rad = r.direction * static_cast<float>(M_PI) / 180;
+            const Vector target(3 * std::cos(rad), 3 * std::sin(rad));
+            // The ball by the point: the walk keeps its pace while it turns.
+            setBall(target);
+            run(actions.bOmniWalkZmp);
+            withStepLimitsLifted(walk, [&] {
+                if (full)
+                    actions.goToStrategicPointAtFullPace(target, 0, false, false, false, Circle(Vector(-20, -20), 0));
+                else
+                    actions.goToStrategicPoint(target, 0, false, false, false, Circle(Vector(-20, -20), 0));
+            });
+            EXPECT_NEAR(walk.stepSizeX / (walk.params.period * walk.params.dXmult), full ? r.borderVX : r.vX, 2e-3);
+            EXPECT_NEAR(std::fabs(walk.stepSizeY / (walk.params.period * walk.params.dYmult)),
+                        full ? r.borderVY : r.vY, 2e-3);
         }
     }
 }

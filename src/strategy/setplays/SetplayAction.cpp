@@ -252,8 +252,11 @@ Player* SetplayAction::firstOpponent(const ConstPlayerList& players) const {
     return players.empty() ? nullptr : opponentOf(players[0]);
 }
 
-void SetplayAction::walkTo(Vector point, float dir, float radius, Vector obstacle) {
-    agentActions->goToStrategicPoint(point, dir, true, true, true, Circle(obstacle, radius));
+void SetplayAction::walkTo(Vector point, float dir, float radius, Vector obstacle, bool fullPace) {
+    if (fullPace)
+        agentActions->goToStrategicPointAtFullPace(point, dir, true, true, true, Circle(obstacle, radius));
+    else
+        agentActions->goToStrategicPoint(point, dir, true, true, true, Circle(obstacle, radius));
 }
 
 void SetplayAction::positionAt(Vector point) {
@@ -296,7 +299,7 @@ void SetplayAction::execute(const ActPos& act) {
                 away = along / -along.length();
         }
         const Vector off = ball + away * TAKER_STAND_OFF;
-        walkTo(off, (ball - off).getDirection(), BALL_CLEARANCE, ball);
+        walkTo(off, (ball - off).getDirection(), BALL_CLEARANCE, ball, true);
         return;
     }
     walkTo(p, (p - ws->myPos).getDirection(), 1, NO_OBSTACLE);

@@ -223,7 +223,7 @@ private:
     // every direction but straight on; with border, on the box itself: forward
     // 1, backward 0.5, sideways SIDEWAYS_TOP.
     void walkToward(float walkOri, float k, double turn, bool border = false);
-    // goToStrategicPoint and its walk to the point go on the speed box's border.
+    // Set by goToStrategicPointAtFullPace while its walk to the point runs.
     bool fullPace = false;
     // The omnidirectional kick's last steps up to its stance at shoot, facing
     // finalorientation; false, sending nothing, where they do not apply yet.

@@ -252,11 +252,8 @@ Player* SetplayAction::firstOpponent(const ConstPlayerList& players) const {
     return players.empty() ? nullptr : opponentOf(players[0]);
 }
 
-void SetplayAction::walkTo(Vector point, float dir, float radius, Vector obstacle, bool fullPace) {
-    if (fullPace)
-        agentActions->goToStrategicPointAtFullPace(point, dir, true, true, true, Circle(obstacle, radius));
-    else
-        agentActions->goToStrategicPoint(point, dir, true, true, true, Circle(obstacle, radius));
+void SetplayAction::walkTo(Vector point, float dir, float radius, Vector obstacle) {
+    agentActions->goToStrategicPoint(point, dir, true, true, true, Circle(obstacle, radius));
 }
 
 void SetplayAction::positionAt(Vector point) {
@@ -299,7 +296,8 @@ void SetplayAction::execute(const ActPos& act) {
                 away = along / -along.length();
         }
         const Vector off = ball + away * TAKER_STAND_OFF;
-        walkTo(off, (ball - off).getDirection(), BALL_CLEARANCE, ball, true);
+        agentActions->goToStrategicPointAtFullPace(off, (ball - off).getDirection(), true, true, true,
+                                                   Circle(ball, BALL_CLEARANCE));
         return;
     }
     walkTo(p, (p - ws->myPos).getDirection(), 1, NO_OBSTACLE);

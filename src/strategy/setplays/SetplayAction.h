@@ -85,7 +85,7 @@ private:
     // The opponent with the player's shirt number, or null.
     Player* opponentOf(const ostrevanda::setplay::PlayerReference* player) const;
     Player* firstOpponent(const ostrevanda::setplay::ConstPlayerList& players) const;
-    void walkTo(Vector point, float dir, float radius, Vector obstacle, bool fullPace = false);
+    void walkTo(Vector point, float dir, float radius, Vector obstacle);
     void positionAt(Vector point);
     void dribble(Vector target, bool reduced);
     void markActive(Player* opponent, bool active);

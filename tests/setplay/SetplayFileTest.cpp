@@ -80,7 +80,9 @@ TEST(TeamSetplays, LoadAndMirror) {
     EXPECT_EQ((std::set<std::string>{"ck_our", "fk_our", "gk_our", "ki_our", "ko_our"}), pieces);
 }
 
-// Our set pieces, each with its ball's spot on the left of the field.
+// Our set pieces, each with its ball's spot on the side its play is for: the
+// left of the field; a goal kick's play goes by its taker's side, and the
+// taker (at the ball) stands a little right of the middle.
 struct Piece {
     const char* mode;
     rcss::clang::PlayMode playMode;
@@ -89,7 +91,7 @@ struct Piece {
 const Piece PIECES[] = {{"ck_our", rcss::clang::CornerKick_Our, 15, -10},
                         {"ki_our", rcss::clang::KickIn_Our, 3, -10},
                         {"fk_our", rcss::clang::FreeKick_Our, -3, -4},
-                        {"gk_our", rcss::clang::GoalKick_Our, -14, -2},
+                        {"gk_our", rcss::clang::GoalKick_Our, -14, 0.5},
                         {"ko_our", rcss::clang::KickOff_Our, 0, 0}};
 
 // The file's set plays and their mirrors, each with the world at its set

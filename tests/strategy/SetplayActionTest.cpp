@@ -445,6 +445,41 @@ TEST_F(SetplayActionTest, OurGoalKickAndCornerAreKickedWithoutWaitingForTheRecei
     }
 }
 
+// Our goal kick's ball lies in front of the middle of our goal: the set play
+// kicks it out on the side away from its taker, which lines up behind the ball
+// on its own side. Kicking it out on the taker's side, the taker walked most
+// of the way round the ball and often not in the 15 s before the drop.
+TEST_F(SetplayActionTest, OurGoalKickGoesOutOnTheSideAwayFromItsTaker) {
+    for (float side : {2.0f, -2.0f, 0.3f, -0.3f}) {
+        SCOPED_TRACE(testing::Message() << "the taker at y " << side);
+        SetplayAction* r = runner(teamSetplays());
+        // No start of the row before's set play still said.
+        ws.typeSetplayMsg = 0;
+        ws.leadPlayer = -1;
+        ws.game->playmode = QUORVEL_GOAL_KICK;
+        SetplayManagerWithCBR* manager = nearestAt(r, Vector(-14, 0), Vector(-13, side));
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        for (int cycle = 0; cycle < 10 && !manager->isSetplayActive(); ++cycle) {
+            ws.cTime = 20 + 0.02f * cycle;
+            r->run();
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(manager->isSetplayActive()) << err.substr(0, 2000);
+        const Setplay* sp = manager->getCurrentSetplay();
+        const Context& world = *r->getContext();
+        std::unique_ptr<const PointSimple> aim;
+        for (const Step* step : sp->getSteps())
+            for (const Transition* t : step->transitions ? *step->transitions : std::vector<Transition*>())
+                for (const Action* a : t->getDoActionsForPlayer(world.me()))
+                    if (const auto* kick = dynamic_cast<const ActLongKick*>(a))
+                        aim.reset(kick->getRegion()->getCentralPoint(world));
+        ASSERT_TRUE(aim) << sp->getName();
+        EXPECT_LT(aim->getY()->value() * side, 0) << sp->getName() << " " << sp->id();
+    }
+}
+
 // The team-mate nearest the ball leads our set piece, by the ball's place
 // once seen: right after the play mode changed, the referee may have put the
 // ball elsewhere, and the nearest by its old place would walk there from afar.

@@ -468,15 +468,9 @@ TEST_F(SetplayActionTest, OurGoalKickGoesOutOnTheSideAwayFromItsTaker) {
         testing::internal::GetCapturedStdout();
         ASSERT_TRUE(manager->isSetplayActive()) << err.substr(0, 2000);
         const Setplay* sp = manager->getCurrentSetplay();
-        const Context& world = *r->getContext();
-        std::unique_ptr<const PointSimple> aim;
-        for (const Step* step : sp->getSteps())
-            for (const Transition* t : step->transitions ? *step->transitions : std::vector<Transition*>())
-                for (const Action* a : t->getDoActionsForPlayer(world.me()))
-                    if (const auto* kick = dynamic_cast<const ActLongKick*>(a))
-                        aim.reset(kick->getRegion()->getCentralPoint(world));
-        ASSERT_TRUE(aim) << sp->getName();
-        EXPECT_LT(aim->getY()->value() * side, 0) << sp->getName() << " " << sp->id();
+        Vector aim;
+        ASSERT_TRUE(r->upcomingKickTarget(aim)) << sp->getName();
+        EXPECT_LT(aim.y * side, 0) << sp->getName() << " " << sp->id();
     }
 }
 

@@ -30,6 +30,10 @@ public:
     bool executeSetplay();
     SetplayController* getManager() const { return manager.get(); }
     SetplayCondition* getContext() const { return mContext.get(); }
+    // Where my first kick from here on in the running set play goes, in the
+    // order of its steps: a pass to a team-mate's current place or a long
+    // kick's region; false when none of mine follows.
+    bool upcomingKickTarget(Vector& out) const;
 
     void execute(const ostrevanda::setplay::ActPos& act) override;
     void execute(const ostrevanda::setplay::ActLongKick& act) override;
@@ -78,10 +82,6 @@ private:
     bool regionPoint(const ostrevanda::setplay::Region* region, Vector& out) const;
     // The player's place in the running set play's current step, new, or null.
     const ostrevanda::setplay::PointSimple* placeOf(int player) const;
-    // Where my first kick from here on in the running set play goes, in the
-    // order of its steps: a pass to a team-mate's current place or a long
-    // kick's region; false when none of mine follows.
-    bool upcomingKickTarget(Vector& out) const;
     // The opponent with the player's shirt number, or null.
     Player* opponentOf(const ostrevanda::setplay::PlayerReference* player) const;
     Player* firstOpponent(const ostrevanda::setplay::ConstPlayerList& players) const;

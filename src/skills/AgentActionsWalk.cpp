@@ -43,6 +43,11 @@ const double STRIDE_FULL = 0.3;
 // fast and touched it before its kick: within this far of the ball (m) it
 // walks at the plain walk's pace.
 const float FULL_PACE_OFF_BALL = 1.5f;
+// Near the still ball of our set piece but the kick-off (within
+// FULL_PACE_OFF_BALL) the sideways command is held to this share of the top
+// one: lining up, the taker's full sideways steps, turning hard as well,
+// bumped the ball before its kick.
+const double SET_PIECE_SIDEWAYS = SIDEWAYS_TOP / 2;
 
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 
@@ -70,9 +75,13 @@ void AgentActions::ZMPWalkOmniCall(double vX, double vY, double vTheta, double, 
     vX = finiteOr0(vX);
     vY = finiteOr0(vY);
     vTheta = finiteOr0(vTheta);
+    const float toBall = ws->ball->position.to2d().getDistanceTo(ws->me->position.to2d());
+    const int pm = ws->game->playmode;
+    if (isOurDeadBall(pm) && pm != QUORVEL_KICKOFF && toBall <= FULL_PACE_OFF_BALL)
+        vY = std::clamp(vY, -SET_PIECE_SIDEWAYS, SET_PIECE_SIDEWAYS);
     // The turn within MAX_TURN, down to STRIDE_TURN as it strides away from the ball.
     double most = MAX_TURN;
-    if (ws->ball->position.to2d().getDistanceTo(ws->me->position.to2d()) > HARD_TURN_BALL)
+    if (toBall > HARD_TURN_BALL)
         most -= (MAX_TURN - STRIDE_TURN) *
                 std::min(1.0, std::max(std::fabs(vX), std::fabs(vY) / SIDEWAYS_TOP) / STRIDE_FULL);
     vTheta = std::clamp(vTheta, -most, most);

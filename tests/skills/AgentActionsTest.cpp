@@ -1612,3 +1612,38 @@ TEST_F(ActionLibrary, WalkTurnsLessWhileItStrides)
         EXPECT_NEAR(turn(r.vX, r.vY, r.vTheta), r.turn, 1e-4);
     }
 }
+
+// Lining up at our set piece, full sideways steps (turning hard as well)
+// bumped the still ball before the kick: within 1.5 m of our set piece's ball,
+// but at the kick-off, a sideways command is held to half the top one.
+TEST_F(ActionLibrary, NearOurSetPieceBallTheWalkStepsSidewaysAtMostHalfItsTop)
+{
+    placeMe(Vector(0, 0));
+    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+    run(actions.bOmniWalkZmp);
+    // The sideways command the walk plans its step for, its own step limits lifted.
+    auto sideways = [&](double vY) {
+        withStepLimitsLifted(walk, [&] { actions.ZMPWalkOmniCall(0, vY, 0); });
+        return -walk.stepSizeY / (walk.params.period * walk.params.dYmult);
+    };
+    struct Row {
+        int playmode;
+        Vector ball;
+        double vY, planned;
+    } rows[] = {
+        {QUORVEL_CORNER_KICK, Vector(0.3f, 0.2f), 0.75, 0.3},
+        {QUORVEL_KICKIN, Vector(-1.2f, 0.6f), -0.6, -0.3},
+        {QUORVEL_KICKOFF, Vector(0.4f, 0), 0.6, 0.6},    // its taker lines up as before
+        {QUORVEL_GOAL_KICK, Vector(0.5f, 0), 0.2, 0.2}, // within the limit
+        {QUORVEL_KICKIN, Vector(1.6f, 0), 0.6, 0.6},    // beyond 1.5 m
+        {OPPONENT_KICKIN, Vector(0.3f, 0.2f), 0.6, 0.6}, // their set piece
+        {PLAY_ON, Vector(0.3f, 0.2f), 0.6, 0.6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.playmode) + " " + std::to_string(r.vY));
+        ws.game->playmode = r.playmode;
+        setBall(r.ball);
+        EXPECT_NEAR(sideways(r.vY), r.planned, 1e-4);
+    }
+    ws.game->playmode = PLAY_ON;
+}

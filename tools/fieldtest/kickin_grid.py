@@ -1,0 +1,129 @@
+#!/usr/bin/python3
+"""One taker alone at our kick-in: the omnidirectional kick (scenario omni-kick, play mode
+KickIn_Left) from a grid of starts, so that a change to the set piece's approach can be judged.
+
+Usage: tools/fieldtest/kickin_grid.py [--types LIST] [--repeats R] [--servers N] [--port P]
+           [--monitor-port M] [--mode sync|normal] [--logs DIR]
+Run from the top of the repository after building, with $MOTION_SERVER naming the server launcher.
+The ball lies 1 m ahead of the taker at (-0.5, -9.47) on the side line; the taker faces -60, -90 or
+-120 degrees (toward the side line) and the kick is aimed 60, 90 or 120 degrees (into the field),
+so that it walks round the ball. Each block (a robot type's nine starts, one after another) runs
+on a fresh server, blocks side by side on N servers. A run is clean when the first touch comes
+within 15 s of the kick-in's start (the field test's beam and settle take about 4 s of them) and
+the referee gives the other team no free kick; a fall counts for the approach when it comes 2.5 s
+or more into the run (before that the robot still rocks from the beam). Prints each run, then per
+robot type and in all: clean, free kicks, approach falls, falls at the start, and the median
+first touch of the clean runs.
+"""
+import argparse
+import math
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.join(HERE, "..", "..")
+sys.path.insert(0, os.path.join(HERE, "..", "motiontune"))
+from motiontune import Server  # noqa: E402
+
+HEADINGS = (-60, -90, -120)
+AIMS = (60, 90, 120)
+BALL = (-0.5, -9.47)
+MODE = re.compile(r"play mode (\S+) at ([\d.]+)")
+
+
+def one_run(tool, srv, robot_type, heading, aim):
+    """The run's outcome: (first touch after the kick-in's start or None, free kick, fall time or None)."""
+    x = BALL[0] - math.cos(math.radians(heading))
+    y = BALL[1] - math.sin(math.radians(heading))
+    with tempfile.NamedTemporaryFile(suffix=".csv") as csv:
+        r = subprocess.run([tool, "--server", "real", "--port", str(srv.port), "--monitor-port", str(srv.mport),
+                            "--types", str(robot_type), "--scenarios", "omni-kick", "--command", str(aim - heading),
+                            "--beam", "%.3f" % x, "%.3f" % y, str(heading), "--play-mode", "KickIn_Left",
+                            "--time", "18", "--csv", csv.name], cwd=os.path.join(ROOT, "data"),
+                           capture_output=True, text=True, timeout=200)
+        rows = open(csv.name).read().split("\n")
+    head, row = rows[0].split(","), rows[1].split(",")
+    fell = row[head.index("falls")] not in ("", "0")
+    fall_s = float(row[head.index("fall_at")]) if fell else None
+    modes = [(m, float(t)) for m, t in MODE.findall(r.stderr)]
+    start = next((t for m, t in modes if "kickin" in m.lower()), None)
+    after = [(m, t) for m, t in modes if start is not None and t > start]
+    free = any("free" in m.lower() for m, _ in after)
+    touch = after[0][1] - start if after and after[0][0] == "PlayOn" else None
+    return touch, free, fall_s, r.stderr
+
+
+def block(args, k, robot_type, repeat):
+    """One robot type's nine starts on a fresh server of its own."""
+    tool = os.path.join(ROOT, "build", "tools", "fieldtest", "fieldtest")
+    log = open(os.path.join(args.logs, "server%d.log" % k) if args.logs else os.devnull, "w")
+    srv = Server(args.launcher, args.port + k, args.monitor_port + k, log, args.mode)
+    srv.start()
+    out = []
+    try:
+        for h in HEADINGS:
+            for a in AIMS:
+                touch, free, fall_s, err = one_run(tool, srv, robot_type, h, a)
+                if args.logs:
+                    open(os.path.join(args.logs, "t%d_r%d_h%d_a%d.err" % (robot_type, repeat, h, a)), "w").write(err)
+                out.append((robot_type, repeat, h, a, touch, free, fall_s))
+    finally:
+        srv.stop()
+        log.close()
+    return out
+
+
+def summary(name, runs):
+    clean = [r[4] for r in runs if r[4] is not None and r[4] <= 15 and not r[5]]
+    approach = sum(1 for r in runs if r[6] is not None and r[6] >= 2.5)
+    early = sum(1 for r in runs if r[6] is not None and r[6] < 2.5)
+    print("%-8s runs %3d  clean %3d  free kicks %3d  approach falls %3d  falls at the start %3d  median first "
+          "touch (clean) %s" % (name, len(runs), len(clean), sum(1 for r in runs if r[5]), approach, early,
+                                "%.1f s" % statistics.median(clean) if clean else "-"))
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("--types", default="0,1,2,3,4")
+    ap.add_argument("--repeats", type=int, default=1, help="runs of each start (default 1)")
+    ap.add_argument("--servers", type=int, default=5)
+    ap.add_argument("--port", type=int, default=3400)
+    ap.add_argument("--monitor-port", type=int, default=3600)
+    ap.add_argument("--mode", choices=("sync", "normal"), default="sync")
+    ap.add_argument("--logs", help="keep each run's standard error and the servers' logs here")
+    args = ap.parse_args()
+    args.launcher = os.environ.get("MOTION_SERVER") or sys.exit(
+        "set MOTION_SERVER to a server launcher, called as LAUNCHER sync|normal AGENT_PORT MONITOR_PORT")
+    if args.logs:
+        os.makedirs(args.logs, exist_ok=True)
+    types = [int(t) for t in args.types.split(",")]
+    jobs = [(t, r) for r in range(args.repeats) for t in types]
+    free_ports = list(range(args.servers))
+    results = []
+
+    def run(job):
+        k = free_ports.pop()
+        try:
+            return block(args, k, *job)
+        finally:
+            free_ports.append(k)
+
+    with ThreadPoolExecutor(args.servers) as pool:
+        for out in pool.map(run, jobs):
+            results += out
+    for t, rep, h, a, touch, free, fall_s in sorted(results):
+        print("type %d repeat %d heading %4d aim %3d: first touch %s%s%s" % (
+            t, rep, h, a, "%.2f s" % touch if touch is not None else "none", ", free kick" if free else "",
+            ", fell at %.2f s" % fall_s if fall_s is not None else ""))
+    for t in types:
+        summary("type %d" % t, [r for r in results if r[0] == t])
+    summary("all", results)
+
+
+if __name__ == "__main__":
+    main()

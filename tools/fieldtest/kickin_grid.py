@@ -116,7 +116,7 @@ def main():
     with ThreadPoolExecutor(args.servers) as pool:
         for out in pool.map(run, jobs):
             results += out
-    for t, rep, h, a, touch, free, fall_s in sorted(results):
+    for t, rep, h, a, touch, free, fall_s in sorted(results, key=lambda r: r[:4]):
         print("type %d repeat %d heading %4d aim %3d: first touch %s%s%s" % (
             t, rep, h, a, "%.2f s" % touch if touch is not None else "none", ", free kick" if free else "",
             ", fell at %.2f s" % fall_s if fall_s is not None else ""))

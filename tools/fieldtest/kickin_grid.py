@@ -20,7 +20,6 @@ import math
 import os
 import re
 import statistics
-import subprocess
 import sys
 import tempfile
 from concurrent.futures import ThreadPoolExecutor
@@ -28,7 +27,7 @@ from concurrent.futures import ThreadPoolExecutor
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(HERE, "..", "motiontune"))
-from motiontune import Server  # noqa: E402
+from motiontune import Servers, field_trial  # noqa: E402
 
 HEADINGS = (-60, -90, -120)
 AIMS = (60, 90, 120)
@@ -36,45 +35,39 @@ BALL = (-0.5, -9.47)
 MODE = re.compile(r"play mode (\S+) at ([\d.]+)")
 
 
-def one_run(tool, srv, robot_type, heading, aim):
-    """The run's outcome: (first touch after the kick-in's start or None, free kick, fall time or None)."""
+def one_run(tool, srv, work, csv, robot_type, heading, aim):
+    """The run's outcome: (first touch after the kick-in's start or None, free kick, fall time or None,
+    the run's standard error)."""
     x = BALL[0] - math.cos(math.radians(heading))
     y = BALL[1] - math.sin(math.radians(heading))
-    with tempfile.NamedTemporaryFile(suffix=".csv") as csv:
-        r = subprocess.run([tool, "--server", "real", "--port", str(srv.port), "--monitor-port", str(srv.mport),
-                            "--types", str(robot_type), "--scenarios", "omni-kick", "--command", str(aim - heading),
-                            "--beam", "%.3f" % x, "%.3f" % y, str(heading), "--play-mode", "KickIn_Left",
-                            "--time", "18", "--csv", csv.name], cwd=os.path.join(ROOT, "data"),
-                           capture_output=True, text=True, timeout=200)
-        rows = open(csv.name).read().split("\n")
-    head, row = rows[0].split(","), rows[1].split(",")
-    fell = row[head.index("falls")] not in ("", "0")
-    fall_s = float(row[head.index("fall_at")]) if fell else None
-    modes = [(m, float(t)) for m, t in MODE.findall(r.stderr)]
+    # The field test's own second of settling (field_trial asks for half of it), as measured.
+    row, err = field_trial(tool, srv, work, robot_type, "omni-kick", 18, csv,
+                           ["--command", str(aim - heading), "--beam", "%.3f" % x, "%.3f" % y, str(heading),
+                            "--play-mode", "KickIn_Left", "--settle", "1"], timeout=200)
+    fall_s = float(row[10]) if int(row[9]) else None
+    modes = [(m, float(t)) for m, t in MODE.findall(err)]
     start = next((t for m, t in modes if "kickin" in m.lower()), None)
     after = [(m, t) for m, t in modes if start is not None and t > start]
     free = any("free" in m.lower() for m, _ in after)
     touch = after[0][1] - start if after and after[0][0] == "PlayOn" else None
-    return touch, free, fall_s, r.stderr
+    return touch, free, fall_s, err
 
 
-def block(args, k, robot_type, repeat):
-    """One robot type's nine starts on a fresh server of its own."""
-    tool = os.path.join(ROOT, "build", "tools", "fieldtest", "fieldtest")
-    log = open(os.path.join(args.logs, "server%d.log" % k) if args.logs else os.devnull, "w")
-    srv = Server(args.launcher, args.port + k, args.monitor_port + k, log, args.mode)
-    srv.start()
+def block(tool, servers, logs, robot_type, repeat):
+    """One robot type's nine starts on a server of its own, stopped at the end: the game clock runs on
+    from run to run, and the next block starts a fresh one."""
     out = []
-    try:
-        for h in HEADINGS:
-            for a in AIMS:
-                touch, free, fall_s, err = one_run(tool, srv, robot_type, h, a)
-                if args.logs:
-                    open(os.path.join(args.logs, "t%d_r%d_h%d_a%d.err" % (robot_type, repeat, h, a)), "w").write(err)
-                out.append((robot_type, repeat, h, a, touch, free, fall_s))
-    finally:
-        srv.stop()
-        log.close()
+    with servers.lend() as (work, srv), tempfile.TemporaryDirectory() as scratch:
+        try:
+            for h in HEADINGS:
+                for a in AIMS:
+                    touch, free, fall_s, err = one_run(tool, srv, work, os.path.join(scratch, "run.csv"),
+                                                       robot_type, h, a)
+                    if logs:
+                        open(os.path.join(logs, "t%d_r%d_h%d_a%d.err" % (robot_type, repeat, h, a)), "w").write(err)
+                    out.append((robot_type, repeat, h, a, touch, free, fall_s))
+        finally:
+            srv.stop()
     return out
 
 
@@ -95,7 +88,7 @@ def main():
     ap.add_argument("--port", type=int, default=3400)
     ap.add_argument("--monitor-port", type=int, default=3600)
     ap.add_argument("--mode", choices=("sync", "normal"), default="sync")
-    ap.add_argument("--logs", help="keep each run's standard error and the servers' logs here")
+    ap.add_argument("--logs", help="keep each run's standard error here")
     args = ap.parse_args()
     args.launcher = os.environ.get("MOTION_SERVER") or sys.exit(
         "set MOTION_SERVER to a server launcher, called as LAUNCHER sync|normal AGENT_PORT MONITOR_PORT")
@@ -103,19 +96,16 @@ def main():
         os.makedirs(args.logs, exist_ok=True)
     types = [int(t) for t in args.types.split(",")]
     jobs = [(t, r) for r in range(args.repeats) for t in types]
-    free_ports = list(range(args.servers))
+    tool = os.path.join(ROOT, "build", "tools", "fieldtest", "fieldtest")
+    servers = Servers(args.launcher, args.servers, args.port, args.monitor_port, data=os.path.join(ROOT, "data"),
+                      mode=args.mode)
     results = []
-
-    def run(job):
-        k = free_ports.pop()
-        try:
-            return block(args, k, *job)
-        finally:
-            free_ports.append(k)
-
-    with ThreadPoolExecutor(args.servers) as pool:
-        for out in pool.map(run, jobs):
-            results += out
+    try:
+        with ThreadPoolExecutor(args.servers) as pool:
+            for out in pool.map(lambda job: block(tool, servers, args.logs, *job), jobs):
+                results += out
+    finally:
+        servers.close(False)
     for t, rep, h, a, touch, free, fall_s in sorted(results, key=lambda r: r[:4]):
         print("type %d repeat %d heading %4d aim %3d: first touch %s%s%s" % (
             t, rep, h, a, "%.2f s" % touch if touch is not None else "none", ", free kick" if free else "",

@@ -224,6 +224,11 @@ void AgentActions::checkGettingUp()
     prevBehavior = currBehavior;
     if (isGetupMotion(currBehavior) && currBehavior->finished()) {
         aState->mRising = false;
+        // Risen, the walk takes over at once, though the fall test rests a
+        // while: its last fall would stop the walk again and again until it
+        // looks. The get-up from the side ends lying.
+        if (currBehavior != bOpenandCloseArms[robotType()])
+            aState->mFallen = false;
         ws->lastGetupFinishedTime = ws->cTime;
         lastGetup = currBehavior;
     }

@@ -465,6 +465,44 @@ TEST_F(ActionLibrary, AFallenRobotStopsThenGetsUpAfterThePause)
     EXPECT_FLOAT_EQ(ws.lastGetupFinishedTime, 12);
 }
 
+// Risen, the walk takes over at once and keeps going while the fall test
+// rests; the get-up from the side ends lying, and the fall it began with
+// stands until the next get-up.
+TEST_F(ActionLibrary, RisenTheWalkTakesOverAtOnce)
+{
+    struct Case {
+        const char* what;
+        SlotBehavior* getup;
+        states rising;
+        bool walks;
+    } cases[] = {
+        {"from the back", actions.bGetupBack[0], AS_RISING_BACK, true},
+        {"from the front", actions.bGetupFront[0], AS_RISING_FRONT, true},
+        {"from the front, turning", actions.bGetupFrontTurningLeft, AS_RISING_FRONT, true},
+        {"from the side", actions.bOpenandCloseArms[0], AS_RISING_SIDE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.cTime = 10;
+        posture.mFallen = true;
+        posture.mRising = true;
+        posture.setAgentState(c.rising);
+        run(c.getup);
+        finish(c.getup);
+        actions.checkGettingUp();
+        EXPECT_EQ(posture.isFallen(), !c.walks);
+        // Two cycles within the fall test's rest.
+        for (float t : {10.02f, 10.04f}) {
+            ws.cTime = t;
+            actions.checkGettingUp();
+            if (!actions.doGetup())
+                actions.ZMPWalkOmniCall(0.3, 0, 0);
+            EXPECT_EQ(actions.currBehavior == actions.bOmniWalkZmp, c.walks) << t;
+        }
+    }
+    posture.mFallen = false;
+}
+
 TEST_F(ActionLibrary, AfterTheSideGetupTheNextGetupWaitsOnlyAMoment)
 {
     struct Case {

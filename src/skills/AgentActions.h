@@ -115,6 +115,9 @@ public:
     // Walking.
     void ZMPWalkOmniCall(double vX, double vY, double vTheta, double heightCoM = 0, double swingHeight = 0.07,
                          double period = 0.14);
+    // Takes from a walk command (forward, sideways to the right) what closes
+    // on another robot near me.
+    void keepOffRobots(double& vX, double& vY) const;
     void goToStrategicPoint(Vector Point, float dir, bool avoidBall, bool avoidTeamMate, bool avoidTheirPlayer,
                             Circle obstacle) override;
     // goToStrategicPoint on the walk's speed box's border, forward at the top

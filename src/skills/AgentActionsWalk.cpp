@@ -49,6 +49,17 @@ const float FULL_PACE_OFF_BALL = 1.5f;
 // bumped the ball before its kick.
 const double SET_PIECE_SIDEWAYS = SIDEWAYS_TOP / 2;
 
+// Walking on into another robot pushed both over, and stepping onto one lying
+// on the ground tripped: the part of a walk command that closes on a robot
+// seen near goes, wholly within BLOCK_NEAR of a standing one's head (of the
+// middle of a lying one's body, BLOCK_NEAR_LYING), less so out to BLOCK_FADE
+// further. Robots not seen for about 0.4 s (confidence below BLOCK_CONF) do
+// not count.
+const float BLOCK_NEAR = 0.3f;
+const float BLOCK_NEAR_LYING = 0.4f;
+const float BLOCK_FADE = 0.2f;
+const float BLOCK_CONF = 0.3f;
+
 double finiteOr0(double v) { return std::isfinite(v) ? v : 0; }
 
 // The point p of a frame at origin turned by ang, in field coordinates.
@@ -75,6 +86,7 @@ void AgentActions::ZMPWalkOmniCall(double vX, double vY, double vTheta, double, 
     vX = finiteOr0(vX);
     vY = finiteOr0(vY);
     vTheta = finiteOr0(vTheta);
+    keepOffRobots(vX, vY);
     const float toBall = ws->ball->position.to2d().getDistanceTo(ws->me->position.to2d());
     const int pm = ws->game->playmode;
     if (isOurDeadBall(pm) && pm != QUORVEL_KICKOFF && toBall <= FULL_PACE_OFF_BALL)
@@ -91,6 +103,44 @@ void AgentActions::ZMPWalkOmniCall(double vX, double vY, double vTheta, double, 
         bOmniWalkZmp->setOptParameter(vX, -vY, -vTheta, presureWalk);
     aState->mRising = false;
     aState->setAgentState(AS_WALKING);
+}
+
+void AgentActions::keepOffRobots(double& vX, double& vY) const
+{
+    const Vector me = ws->me->position.to2d();
+    auto keepOff = [&](const Player* p) {
+        if (p == nullptr || p == ws->me || p->conf < BLOCK_CONF)
+            return;
+        // A lying robot by the middle of its body: halfway from its head to
+        // its feet, as far as they were seen lately.
+        Vector at = p->position.to2d();
+        float near = BLOCK_NEAR;
+        if (!p->isStanding()) {
+            const bool left = p->lFoot.conf >= BLOCK_CONF, right = p->rFoot.conf >= BLOCK_CONF;
+            if (left || right) {
+                const Vector feet = left && right ? (p->lFoot.position.to2d() + p->rFoot.position.to2d()) / 2
+                                                  : (left ? p->lFoot : p->rFoot).position.to2d();
+                at = p->head.conf >= BLOCK_CONF ? (p->head.position.to2d() + feet) / 2 : feet;
+            }
+            near = BLOCK_NEAR_LYING;
+        }
+        const Vector rel = (at - me).rotate(-ws->me->orientation);
+        const double d = rel.length();
+        if (d < 1e-3 || d >= near + BLOCK_FADE)
+            return;
+        const double ux = rel.x / d, uy = rel.y / d;
+        const double closing = vX * ux + vY * uy;
+        if (closing <= 0)
+            return;
+        const double share = std::min(1.0, (near + BLOCK_FADE - d) / BLOCK_FADE);
+        vX -= share * closing * ux;
+        vY -= share * closing * uy;
+    };
+    for (const auto& mate : ws->ostrevanda)
+        if (mate.first != ws->unum)
+            keepOff(mate.second);
+    for (const auto& opp : ws->opponentTeam)
+        keepOff(opp.second);
 }
 
 void AgentActions::goToStrategicPoint(Vector Point, float dir, bool avoidBall, bool avoidTeamMate,

@@ -1651,6 +1651,58 @@ TEST_F(ActionLibrary, WalkTurnsLessWhileItStrides)
     }
 }
 
+// Walking on into another robot pushed both over on the real server, and
+// stepping onto one lying down tripped: a walk command loses what closes on a
+// robot seen near, wholly within 0.3 m of a standing one (0.4 m of the middle
+// of a lying one), less so out to 0.2 m further.
+TEST_F(ActionLibrary, WalkDoesNotCloseOnARobotNear)
+{
+    placeMe(Vector(0, 0));
+    setBall(Vector(-10, 5));
+    OmniWalkZMP& walk = *actions.bOmniWalkZmp;
+    run(actions.bOmniWalkZmp);
+    // The command the walk plans its step for (ahead, to the right).
+    auto planned = [&](double vX, double vY) {
+        withStepLimitsLifted(walk, [&] { actions.ZMPWalkOmniCall(vX, vY, 0); });
+        return Vector(static_cast<float>(walk.stepSizeX / (walk.params.period * walk.params.dXmult)),
+                      static_cast<float>(-walk.stepSizeY / (walk.params.period * walk.params.dYmult)));
+    };
+    struct Row {
+        const char* what;
+        bool mate, lying;
+        float conf;
+        Vector at;  // a standing robot's head, a lying one's head (its feet 0.5 m further along +x)
+        double vX, vY, plannedX, plannedY;
+    } rows[] = {
+        {"ahead", false, false, 1, Vector(0.25f, 0), 1, 0, 0, 0},
+        {"ahead, fading", false, false, 1, Vector(0.4f, 0), 1, 0, 0.5, 0},
+        {"ahead, beyond", false, false, 1, Vector(0.6f, 0), 1, 0, 1, 0},
+        {"ahead, walking away", false, false, 1, Vector(0.25f, 0), -0.5, 0, -0.5, 0},
+        {"behind, backing", false, false, 1, Vector(-0.25f, 0), -0.5, 0, 0, 0},
+        {"a team-mate to the right", true, false, 1, Vector(0, 0.25f), 1, 0.6, 1, 0},
+        {"ahead and to the left", false, false, 1, Vector(0.2f, -0.2f), 1, 0, 0.5, 0.5},
+        {"lying ahead", false, true, 1, Vector(0.1f, 0), 1, 0, 0, 0},
+        {"lying, its middle in the fade", false, true, 1, Vector(0.2f, 0), 1, 0, 0.25, 0},
+        {"not seen lately", false, false, 0.2f, Vector(0.25f, 0), 1, 0, 1, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Player* p = r.mate ? mate(2) : opp(2);
+        if (r.lying)
+            placeFallen(p, r.at);
+        else
+            place(p, r.at);
+        for (MobileObject* part : {static_cast<MobileObject*>(p), &p->head, &p->lFoot, &p->rFoot})
+            part->conf = r.conf;
+        const Vector v = planned(r.vX, r.vY);
+        EXPECT_NEAR(v.x, r.plannedX, 1e-3);
+        EXPECT_NEAR(v.y, r.plannedY, 1e-3);
+        for (MobileObject* part : {static_cast<MobileObject*>(p), &p->head, &p->lFoot, &p->rFoot})
+            part->conf = 0;
+        place(p, Vector(-10, 9.5f));
+    }
+}
+
 // Lining up at our set piece, full sideways steps (turning hard as well)
 // bumped the still ball before the kick: within 1.5 m of our set piece's ball,
 // but at the kick-off, a sideways command is held to half the top one.

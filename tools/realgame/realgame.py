@@ -25,7 +25,8 @@ frames the runner counts:
           play is "in contact" when another robot's torso came within 0.45 m of
           its own in the second before; those in play are also split by what
           was near: an opponent (and the ball within 1 m), only team-mates, or
-          no robot (and the ball within 1 m, 1 to 3 m, further)
+          no robot (and the ball within 1 m, 1 to 3 m, further), and counted
+          apart when another robot, down for 0.6 s or more, lay within 0.6 m
   kicks   the ball's speed, over one monitor frame, rising by at least 0.5 m/s to
           at least 0.5 m/s in a mode with the clock running (not a teleport: less
           than 1.5 m in one frame; at least 0.3 s after the last one); each is
@@ -98,6 +99,7 @@ FALL_Z, UP_Z = 0.2, 0.25          # torso centre height, m
 CONTACT, CONTACT_SECONDS = 0.45, 1.0  # a fall in contact: another torso this near within this time before
 NEAR_BALL, MID_BALL = 1.0, 3.0       # ball distances of a fall's kind
 BESIDE = 0.5                          # a long lie beside another: a fallen torso this near
+ONTO_NEAR, ONTO_SECONDS = 0.6, 0.6     # a fall beside a robot lying: this near, down this long
 KICK_DV, KICK_GAP, TELEPORT = 0.5, 0.3, 1.5
 JOIN_TIMEOUT = 30
 # Play modes of set pieces: (kind, the team it is for).
@@ -250,6 +252,8 @@ class Watch:
         self.down = {}
         self.down_time = {}    # player -> game seconds spent fallen after kick-off
         self.down_since = {}   # player -> game time its lie began (in play)
+        self.down_at = {}      # player -> game time it went down (any time)
+        self.onto_lying = collections.Counter()  # team -> falls in play beside a robot lying
         self.lies = []         # (player, start, end): lies in play that ended standing
         self.kicks = []        # [time, player, start x, start y, travelled]
         self.ball = None       # (time, x, y, speed)
@@ -312,9 +316,13 @@ class Watch:
             self.falls.setdefault(name, [0, 0])
             if not self.down.get(name) and (tilt > FALL_TILT or z < FALL_Z):
                 self.down[name] = True
+                self.down_at[name] = t
                 self.falls[name][phase] += 1
                 if phase:
                     self._contact(name, players, bx, by)
+                    if any(other != name and self.down.get(other) and t - self.down_at.get(other, t) >= ONTO_SECONDS
+                           and math.hypot(p[0] - x, p[1] - y) < ONTO_NEAR for other, p in players.items()):
+                        self.onto_lying[name[0]] += 1
                     self.down_since[name] = t
             elif self.down.get(name) and tilt < UP_TILT and z > UP_Z:
                 self.down[name] = False
@@ -706,6 +714,8 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
           " no robot %d (the ball within %.0f m %d, %.0f to %.0f m %d, further %d)" %
           (name, sum(near["opponent"]), NEAR_BALL, near["opponent"][0], sum(near["team-mate"]),
            sum(near["none"]), NEAR_BALL, near["none"][0], NEAR_BALL, MID_BALL, near["none"][1], near["none"][2]))
+        p("      %-8s falls in play beside a robot down for %.1f s or more within %.1f m: %d" %
+          (name, ONTO_SECONDS, ONTO_NEAR, watch.onto_lying[side]))
     if watch.at_kick_off is not None:
         for side, name in (("L", args.team), ("R", args.opponent_team)):
             mine = [v for k, v in watch.at_kick_off.items() if k[0] == side]

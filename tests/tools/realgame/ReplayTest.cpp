@@ -41,7 +41,7 @@ TEST(RealGameReplay, FallsByWhatWasNearAndLongLiesBesideAnother) {
     std::ofstream watch(dir.file("watch.txt"));
     // L1 and R1 meet at the ball and fall (2 s); L2 falls alone 2 m from it (3 s);
     // L3 falls alone far from it (4 s) and lies 12 s alone; R2 falls alone far away
-    // (4 s), R3 steps up and falls onto it (4.5 s): both lie 12 s side by side.
+    // (4 s), R3 steps up and falls onto it (5 s): both lie 12 s side by side.
     for (int i = 0; i <= 100; ++i) {
       const double t = 0.2 * i;
       std::map<std::string, Robot> r{{"L1", {0.2, 0, 0.35, 5}}, {"L2", {0, 2, 0.35, 5}}, {"L3", {-8, -5, 0.35, 5}},
@@ -50,7 +50,7 @@ TEST(RealGameReplay, FallsByWhatWasNearAndLongLiesBesideAnother) {
       if (t >= 3 && t < 5) r["L2"].tilt = 85;
       if (t >= 4 && t < 16) r["L3"].tilt = r["R2"].tilt = 85;
       if (t >= 4.2) r["R3"].x = 8.3;
-      if (t >= 4.5 && t < 16.5) r["R3"].tilt = 85;
+      if (t >= 5 && t < 17) r["R3"].tilt = 85;
       watch << frame(t, 0, 0, r);
     }
   }
@@ -67,6 +67,8 @@ TEST(RealGameReplay, FallsByWhatWasNearAndLongLiesBesideAnother) {
                                       "no robot 1 (the ball within 1 m 0, 1 to 3 m 0, further 1)"),
             "")
       << out;
+  EXPECT_NE(lineWith(out, "      A", "beside a robot down for 0.6 s or more within 0.6 m: 0"), "") << out;
+  EXPECT_NE(lineWith(out, "      B", "beside a robot down for 0.6 s or more within 0.6 m: 1"), "") << out;
   EXPECT_NE(lineWith(out, "lies  A", "over 10 s 1 (0 beside another fallen robot)"), "") << out;
   EXPECT_NE(lineWith(out, "lies  B", "over 10 s 2 (2 beside another fallen robot)"), "") << out;
 }

@@ -111,20 +111,8 @@ void AgentActions::keepOffRobots(double& vX, double& vY) const
     auto keepOff = [&](const Player* p) {
         if (p == nullptr || p == ws->me || p->conf < BLOCK_CONF)
             return;
-        // A lying robot by the middle of its body: halfway from its head to
-        // its feet, as far as they were seen lately.
-        Vector at = p->position.to2d();
-        float near = BLOCK_NEAR;
-        if (!p->isStanding()) {
-            const bool left = p->lFoot.conf >= BLOCK_CONF, right = p->rFoot.conf >= BLOCK_CONF;
-            if (left || right) {
-                const Vector feet = left && right ? (p->lFoot.position.to2d() + p->rFoot.position.to2d()) / 2
-                                                  : (left ? p->lFoot : p->rFoot).position.to2d();
-                at = p->head.conf >= BLOCK_CONF ? (p->head.position.to2d() + feet) / 2 : feet;
-            }
-            near = BLOCK_NEAR_LYING;
-        }
-        const Vector rel = (at - me).rotate(-ws->me->orientation);
+        const float near = p->isStanding() ? BLOCK_NEAR : BLOCK_NEAR_LYING;
+        const Vector rel = (p->bodyMiddle(BLOCK_CONF) - me).rotate(-ws->me->orientation);
         const double d = rel.length();
         if (d < 1e-3 || d >= near + BLOCK_FADE)
             return;
@@ -137,8 +125,7 @@ void AgentActions::keepOffRobots(double& vX, double& vY) const
         vY -= share * closing * uy;
     };
     for (const auto& mate : ws->ostrevanda)
-        if (mate.first != ws->unum)
-            keepOff(mate.second);
+        keepOff(mate.second);
     for (const auto& opp : ws->opponentTeam)
         keepOff(opp.second);
 }

@@ -24,6 +24,18 @@ std::array<const MobileObject*, 5> Player::bodyParts() const
 
 bool Player::isStanding() const { return head.position.z > 0.27f; }
 
+Vector Player::bodyMiddle(float minConf) const
+{
+    if (isStanding())
+        return position.to2d();
+    const bool left = lFoot.conf >= minConf, right = rFoot.conf >= minConf;
+    if (!left && !right)
+        return position.to2d();
+    const Vector feet = left && right ? (lFoot.position.to2d() + rFoot.position.to2d()) / 2
+                                      : (left ? lFoot : rFoot).position.to2d();
+    return head.conf >= minConf ? (head.position.to2d() + feet) / 2 : feet;
+}
+
 bool Player::wasBeamed() const
 {
     if (prevPosition.empty())

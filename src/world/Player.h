@@ -43,6 +43,9 @@ public:
 
     // The head is higher than 0.27 m.
     bool isStanding() const;
+    // Where the body is: standing, its place; lying, halfway from the head to
+    // the feet, of those parts whose confidence is at least minConf.
+    Vector bodyMiddle(float minConf = 0) const;
     // Jumped more than 2 m since the previous position, as a beam does.
     bool wasBeamed() const;
     // Planar position of the part of p closest to any part of this player.

@@ -1685,6 +1685,11 @@ TEST_F(ActionLibrary, WalkDoesNotCloseOnARobotNear)
         {"lying, its middle in the fade", false, true, 1, Vector(0.2f, 0), 1, 0, 0.25, 0},
         {"not seen lately", false, false, 0.2f, Vector(0.25f, 0), 1, 0, 1, 0},
     };
+    // The player and its parts seen with this confidence.
+    auto seen = [](Player* p, float conf) {
+        for (MobileObject* part : {static_cast<MobileObject*>(p), &p->head, &p->lFoot, &p->rFoot})
+            part->conf = conf;
+    };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         Player* p = r.mate ? mate(2) : opp(2);
@@ -1692,13 +1697,11 @@ TEST_F(ActionLibrary, WalkDoesNotCloseOnARobotNear)
             placeFallen(p, r.at);
         else
             place(p, r.at);
-        for (MobileObject* part : {static_cast<MobileObject*>(p), &p->head, &p->lFoot, &p->rFoot})
-            part->conf = r.conf;
+        seen(p, r.conf);
         const Vector v = planned(r.vX, r.vY);
         EXPECT_NEAR(v.x, r.plannedX, 1e-3);
         EXPECT_NEAR(v.y, r.plannedY, 1e-3);
-        for (MobileObject* part : {static_cast<MobileObject*>(p), &p->head, &p->lFoot, &p->rFoot})
-            part->conf = 0;
+        seen(p, 0);
         place(p, Vector(-10, 9.5f));
     }
 }

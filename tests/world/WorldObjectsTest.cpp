@@ -234,6 +234,42 @@ TEST(Player, StandingNeedsTheHeadAbove27cm)
     EXPECT_TRUE(p.isStanding());
 }
 
+// A lying robot is as far as the middle of its body: halfway from its head to
+// its feet, of the parts seen with the confidence asked for.
+TEST(Player, BodyMiddleOfALyingRobotFromThePartsSeen)
+{
+    struct Row {
+        const char* what;
+        float head, lFoot, rFoot;  // the parts' confidences
+        Vector middle;
+    } rows[] = {
+        {"all seen", 1, 1, 1, Vector(0.25f, 0.1f)},
+        {"one foot seen", 1, 1, 0.1f, Vector(0.25f, 0.15f)},
+        {"no head seen", 0.1f, 1, 1, Vector(0.5f, 0.2f)},
+        {"no foot seen", 1, 0.1f, 0.1f, Vector(-1, -1)},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Player p(3);
+        p.position = Vector3f(-1, -1, 0.1f);
+        p.head.position = Vector3f(0, 0, 0.1f);
+        p.lFoot.position = Vector3f(0.5f, 0.3f, 0.05f);
+        p.rFoot.position = Vector3f(0.5f, 0.1f, 0.05f);
+        p.head.conf = r.head;
+        p.lFoot.conf = r.lFoot;
+        p.rFoot.conf = r.rFoot;
+        EXPECT_NEAR(p.bodyMiddle(0.3f).x, r.middle.x, 1e-5);
+        EXPECT_NEAR(p.bodyMiddle(0.3f).y, r.middle.y, 1e-5);
+        // Every part counts when no confidence is asked for.
+        EXPECT_NEAR(p.bodyMiddle().x, 0.25f, 1e-5);
+    }
+    Player standing(4);
+    standing.position = Vector3f(2, 3, 0.5f);
+    standing.head.position = Vector3f(2.05f, 3, 0.5f);
+    EXPECT_NEAR(standing.bodyMiddle().x, 2, 1e-5);
+    EXPECT_NEAR(standing.bodyMiddle().y, 3, 1e-5);
+}
+
 TEST(Player, BeamNeedsAJumpOfMoreThanTwoMetres)
 {
     Player p(3);

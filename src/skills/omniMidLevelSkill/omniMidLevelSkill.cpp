@@ -27,11 +27,6 @@ Vector fromFrame(Vector p, const Vector& origin, AngleDeg dir)
     return p.relativeToGlobal(origin, dir);
 }
 
-Vector feetMiddle(const Player* p)
-{
-    return (p->lFoot.position.to2d() + p->rFoot.position.to2d()) / 2;
-}
-
 bool isParallelMarker(const Vector& p) { return p.x == 1000000 && p.y == 1000000; }
 
 // The shorter of the ways from me via a or via b to target; ties go to a.
@@ -181,9 +176,7 @@ Vector omniMidLevelSkill::correctPath(Vector plannedPath, bool avoidBall, bool a
 
 Circle omniMidLevelSkill::playerObstacle(const Player* p) const
 {
-    if (p->isStanding())
-        return Circle(p->position.to2d(), 0.4f);
-    return Circle((p->head.position.to2d() + feetMiddle(p)) / 2, 0.5f);
+    return Circle(p->bodyMiddle(), p->isStanding() ? 0.4f : 0.5f);
 }
 
 void omniMidLevelSkill::discoverObstacle(Vector plannedPath, bool avoidBall, bool avoidTeamMate,
@@ -248,10 +241,8 @@ Circle omniMidLevelSkill::findConnectedObstacles()
                 float feet = p->lFoot.position.to2d().getDistanceTo(p->rFoot.position.to2d());
                 candidates.push_back(Circle(p->position.to2d(), feet / 2 + margin));
             } else {
-                Vector head = p->head.position.to2d();
-                Vector feet = feetMiddle(p);
-                candidates.push_back(
-                    Circle((head + feet) / 2, head.getDistanceTo(feet) / 2 + margin));
+                const Vector middle = p->bodyMiddle();
+                candidates.push_back(Circle(middle, p->head.position.to2d().getDistanceTo(middle) + margin));
             }
         }
     };

@@ -61,15 +61,16 @@ the last three follows play near where the ball goes out: the ball is put in pla
 play near the line, until one of the team's players is within 3 m of its spot, at most
 30 s), then on its spot, and the play mode is set. Each ends dropped, with a free kick
 for the other team, or 3 s into play on, and the set-piece table reports them as in a
-game. To stay in the first half it sets the clock back (the monitor's time command)
-before a set piece when less than a minute is left, then holds the game before kick-off
-for a second and puts the ball at the feet of a standing robot in play on. The server
-times its self-collision freezes and the ball's last touch by the game clock: a joint
-frozen before the clock went back would stay frozen until the clock came round again
-(only a pause thaws it), and a touch from before would count as taking the next set
-piece at once. Should that still happen, a set piece played on 0.9 to 1.1 s after it
-began with the ball still on its spot is reported as void and left out of the table's
-counts.
+game, counting only those the drill set (the drill's own play gives others, listed as
+not set by the drill). To stay in the first half it sets the clock back (the monitor's
+time command) before a set piece when less than a minute is left, then holds the game
+before kick-off for a second and puts the ball at the feet of a standing robot in play
+on. The server times its self-collision freezes and the ball's last touch by the game
+clock: a joint frozen before the clock went back would stay frozen until the clock came
+round again (only a pause thaws it), and a touch from before would count as taking the
+next set piece at once. Should that still happen, a set piece played on 0.9 to 1.1 s
+after it began with the ball still on its spot is reported as void and left out of the
+table's counts.
 The players' logs are in logs/TEAM/ (start.sh), the runner's own record (the
 watch lines, the samples, the table) in --out. Everything it started is ended at
 the end and on Ctrl-C (the teams with kill.sh); it never starts or stops a server.
@@ -653,6 +654,7 @@ def drill(args, watch, sample, stalled, result):
                     print("drill: %s for %s did not start" % (kind, side), flush=True)
                     continue
                 sp = mine()[0]
+                result.setdefault("drilled", []).append(sp)
 
                 def over():
                     f = watch.state()[0]
@@ -722,7 +724,7 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
             own = [v for v in mine if (v[0] < 0) == (side == "L")]
             p("at kick-off %-8s %2d robots shown, %2d upright (tilt < %.0f), %2d in their own half" %
               (name, len(mine), sum(1 for v in mine if v[3] < FALL_TILT), FALL_TILT, len(own)))
-    set_piece_report(args, watch.set_pieces, p)
+    set_piece_report(args, watch.set_pieces, p, result.get("drilled", []) if args.drill else None)
     if args.lies:
         report_lies(p, watch, args)
     kicks = watch.kicks
@@ -763,10 +765,15 @@ def report(args, watch, agents, samples, result, out, name="result.txt"):
         f.write(text + "\n")
 
 
-def set_piece_report(args, pieces, p):
-    """Per team and kind: clean of all ended, and the seconds from the start to play on."""
+def set_piece_report(args, pieces, p, drilled=None):
+    """Per team and kind: clean of all ended, and the seconds from the start to play on. Given the
+    set pieces a drill set (drilled), only those count: the drill's own play gives others, such as
+    a kick-in after the ball a taker kicked went out, taken at once by a robot beside it."""
+    listed = pieces
+    if drilled is not None:
+        pieces = [sp for sp in pieces if any(sp is d for d in drilled)]
     p("set pieces (clean: taken by a touch, no free kick for the other team after it; "
-      "seconds from the start to play on)")
+      "seconds from the start to play on%s)" % ("; only those the drill set" if drilled is not None else ""))
     p("  %-8s %-10s %6s %7s %9s %8s %5s  %s" % ("team", "kind", "clean", "dropped", "free kick", "unended",
                                                  "void", "to play on: median, min-max"))
     for side, name in (("L", args.team), ("R", args.opponent_team)):
@@ -782,9 +789,10 @@ def set_piece_report(args, pieces, p):
                 name, kind, count("clean") + count("played"), len(ended), count("dropped"), count("free kick"),
                 len(mine) - len(ended) - void, void,
                 "%.2f, %.2f-%.2f" % (median(times), times[0], times[-1]) if times else "-"))
-    for sp in pieces:
-        p("  set piece %s %-9s at %7.2f: %s%s" % (sp[1], sp[0], sp[2], sp[3],
-                                                  "" if sp[4] is None else " after %.2f s" % sp[4]))
+    for sp in listed:
+        p("  set piece %s %-9s at %7.2f: %s%s%s" % (
+            sp[1], sp[0], sp[2], sp[3], "" if sp[4] is None else " after %.2f s" % sp[4],
+            "" if drilled is None or any(sp is d for d in drilled) else " (not set by the drill)"))
 
 
 def percentile(values, q):

@@ -73,4 +73,42 @@ TEST(RealGameReplay, FallsByWhatWasNearAndLongLiesBesideAnother) {
   EXPECT_NE(lineWith(out, "lies  B", "over 10 s 2 (2 beside another fallen robot)"), "") << out;
 }
 
+// After a drill the set-piece table counts only the set pieces the drill set:
+// its own play gives others (a kick-in after a taker's kick went out, taken at
+// once by a robot beside the ball), which are listed but not counted.
+TEST(RealGameDrill, TheSetPieceTableCountsOnlyTheDrilledOnes) {
+  const std::string code = R"(
+import sys
+sys.path.insert(0, sys.argv[1])
+import realgame
+class Args:
+    team, opponent_team = "A", "B"
+# kind, side, start, how it ended, seconds to play on, spot, after the clock went back
+drilled = [["kick-in", "L", 10.0, "clean", 11.0, (0, 9.958), False],
+           ["kick-in", "L", 40.0, "dropped", None, (0, 9.958), False]]
+pieces = [drilled[0], ["kick-in", "L", 22.5, "clean", 0.28, (3, 9.958), False], drilled[1]]
+lines = []
+realgame.set_piece_report(Args, pieces, lines.append, drilled)
+lines.append("----")
+realgame.set_piece_report(Args, pieces, lines.append)
+print("\n".join(lines))
+)";
+  Process runner =
+      Process::exec({"/usr/bin/env", "python3", "-c", code, std::string(QV_TEST_DIR) + "/../tools/realgame"});
+  ASSERT_EQ(runner.wait(), 0) << runner.out() << runner.err();
+  const std::string out = runner.out();
+  const size_t split = out.find("----");
+  ASSERT_NE(split, std::string::npos) << out;
+  const std::string drill = out.substr(0, split), game = out.substr(split);
+
+  EXPECT_NE(lineWith(drill, "  A ", "kick-in      1/2        1"), "") << drill;
+  EXPECT_NE(lineWith(drill, "  set piece L kick-in   at   22.50", "clean after 0.28 s (not set by the drill)"), "")
+      << drill;
+  EXPECT_NE(lineWith(drill, "  set piece L kick-in   at   10.00", "clean after 11.00 s"), "") << drill;
+  EXPECT_EQ(drill.find("at   10.00: clean after 11.00 s (not"), std::string::npos) << drill;
+  // Outside a drill every set piece counts.
+  EXPECT_NE(lineWith(game, "  A ", "kick-in      2/3        1"), "") << game;
+  EXPECT_EQ(game.find("not set by the drill"), std::string::npos) << game;
+}
+
 }  // namespace

@@ -230,6 +230,7 @@ void KVDAgentH::executeBehaveFormation()
     if (m.backUp)
         actions->backDesperate(m.target);
     else
-        actions->goToStrategicPoint(m.target, BehaveFormation::facingDirection(ws), true, true, true,
+        actions->goToStrategicPoint(BehaveFormation::clearOfOurSetPiece(ws, m.target),
+                                    BehaveFormation::facingDirection(ws), true, true, true,
                                     BehaveFormation::ballObstacle(ws));
 }

@@ -3,6 +3,7 @@
 #include "skills/AgentActions.h"
 #include "strategy/Strategy.h"
 #include "world/Ball.h"
+#include "world/GameState.h"
 #include "world/Player.h"
 #include "world/WorldState.h"
 
@@ -29,11 +30,38 @@ Circle BehaveFormation::ballObstacle(WorldState* ws)
     return Circle(Vector(ws->ball->position.x, ws->ball->position.y), 1.0f);
 }
 
+namespace {
+
+// Room (m) a formation place leaves round our set piece's ball: a team-mate
+// in its place by the ball of our kick-in stood in the taker's way, and the
+// taker stopped or walked round it until the referee dropped the ball. The
+// other team keeps as far (the referee's free-kick distance).
+const float SET_PIECE_ROOM = 2.0f;
+
+}  // namespace
+
+Vector BehaveFormation::clearOfOurSetPiece(WorldState* ws, Vector place)
+{
+    const int pm = ws->game->playmode;
+    if (!isOurDeadBall(pm) || pm == QUORVEL_KICKOFF)
+        return place;
+    const Vector ball = ws->ballPos;
+    Vector out = place - ball;
+    if (out.length() >= SET_PIECE_ROOM)
+        return place;
+    // On the ball itself, out toward me, or toward our goal.
+    if (out.length() < 0.01f)
+        out = ws->myPos - ball;
+    if (out.length() < 0.01f)
+        out = ws->myGoalPos - ball;
+    return ball + out / out.length() * SET_PIECE_ROOM;
+}
+
 void BehaveFormation::executeBehavior()
 {
     takeRolePosition(ws, strategy);
-    agentActions->goToStrategicPoint(strategy->GetStrategicPos(ws->unum), facingDirection(ws), true, true, true,
-                                     ballObstacle(ws));
+    agentActions->goToStrategicPoint(clearOfOurSetPiece(ws, strategy->GetStrategicPos(ws->unum)),
+                                     facingDirection(ws), true, true, true, ballObstacle(ws));
 }
 
 

@@ -26,6 +26,9 @@ public:
     static float facingDirection(WorldState* ws);
     // The ball as a 1 m obstacle.
     static Circle ballObstacle(WorldState* ws);
+    // At our set piece but the kick-off, a place nearer the ball than the
+    // set piece's room moves out to its edge, away from the ball.
+    static Vector clearOfOurSetPiece(WorldState* ws, Vector place);
 };
 
 #endif

@@ -313,6 +313,37 @@ TEST_F(FormationTest, WithinTheTrajectoryOfAnAnnouncedPass)
     }
 }
 
+// At our set piece but the kick-off a formation place by the ball moves out
+// to 2 m from it, away from the ball; elsewhere and at the other team's set
+// pieces it stays.
+TEST_F(FormationTest, OurSetPieceLeavesRoomRoundTheBall)
+{
+    struct Case {
+        const char* what;
+        int playmode;
+        Vector place, me, moved;
+    };
+    const Case cases[] = {
+        {"our kick-in, 0.6 m from the ball", QUORVEL_KICKIN, Vector(2, -9.4f), Vector(0, -7), Vector(2, -8)},
+        {"our corner, 1 m off", QUORVEL_CORNER_KICK, Vector(14, -5), Vector(10, 0), Vector(13.2f, -4.6f)},
+        {"our goal kick, on the ball: toward me", QUORVEL_GOAL_KICK, Vector(2, -10), Vector(2, -7), Vector(2, -8)},
+        {"our free kick, 2.5 m off", QUORVEL_FREE_KICK, Vector(2, -7.5f), Vector(0, 0), Vector(2, -7.5f)},
+        {"their kick-in", OPPONENT_KICKIN, Vector(2, -9.4f), Vector(0, -7), Vector(2, -9.4f)},
+        {"our kick-off", QUORVEL_KICKOFF, Vector(2, -9.4f), Vector(0, -7), Vector(2, -9.4f)},
+        {"play on", PLAY_ON, Vector(2, -9.4f), Vector(0, -7), Vector(2, -9.4f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ws.game->playmode = c.playmode;
+        setBall(c.playmode == QUORVEL_CORNER_KICK ? Vector(15, -5.5f) : Vector(2, -10));
+        placeMe(c.me);
+        const Vector p = BehaveFormation::clearOfOurSetPiece(&ws, c.place);
+        EXPECT_NEAR(p.x, c.moved.x, 0.05f);
+        EXPECT_NEAR(p.y, c.moved.y, 0.05f);
+    }
+    ws.game->playmode = PLAY_ON;
+}
+
 TEST(Marker, NeverAppliesAndDoesNothing)
 {
     BehaveMarker marker(&Singleton<WorldState>::getInstance(), nullptr);

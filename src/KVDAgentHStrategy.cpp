@@ -230,7 +230,5 @@ void KVDAgentH::executeBehaveFormation()
     if (m.backUp)
         actions->backDesperate(m.target);
     else
-        actions->goToStrategicPoint(BehaveFormation::clearOfOurSetPiece(ws, m.target),
-                                    BehaveFormation::facingDirection(ws), true, true, true,
-                                    BehaveFormation::ballObstacle(ws));
+        BehaveFormation::goToPlace(ws, *actions, m.target);
 }

@@ -57,11 +57,16 @@ Vector BehaveFormation::clearOfOurSetPiece(WorldState* ws, Vector place)
     return ball + out / out.length() * SET_PIECE_ROOM;
 }
 
+void BehaveFormation::goToPlace(WorldState* ws, DecisionActions& actions, Vector place)
+{
+    actions.goToStrategicPoint(clearOfOurSetPiece(ws, place), facingDirection(ws), true, true, true,
+                               ballObstacle(ws));
+}
+
 void BehaveFormation::executeBehavior()
 {
     takeRolePosition(ws, strategy);
-    agentActions->goToStrategicPoint(clearOfOurSetPiece(ws, strategy->GetStrategicPos(ws->unum)),
-                                     facingDirection(ws), true, true, true, ballObstacle(ws));
+    goToPlace(ws, *agentActions, strategy->GetStrategicPos(ws->unum));
 }
 
 

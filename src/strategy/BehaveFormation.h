@@ -5,6 +5,8 @@
 #include "geometry/Vector.h"
 #include "strategy/StrategicBehavior.h"
 
+class DecisionActions;
+
 // Walk to the own strategic position facing the ball.
 class BehaveFormation : public StrategicBehavior {
 public:
@@ -29,6 +31,9 @@ public:
     // At our set piece but the kick-off, a place nearer the ball than the
     // set piece's room moves out to its edge, away from the ball.
     static Vector clearOfOurSetPiece(WorldState* ws, Vector place);
+    // Walks to a formation place, facing where the ball will rest, round the
+    // ball and other robots, clear of our set piece's ball.
+    static void goToPlace(WorldState* ws, DecisionActions& actions, Vector place);
 };
 
 #endif

@@ -770,8 +770,9 @@ def set_piece_report(args, pieces, p, drilled=None):
     set pieces a drill set (drilled), only those count: the drill's own play gives others, such as
     a kick-in after the ball a taker kicked went out, taken at once by a robot beside it."""
     listed = pieces
-    if drilled is not None:
-        pieces = [sp for sp in pieces if any(sp is d for d in drilled)]
+    set_by_drill = None if drilled is None else {id(d) for d in drilled}
+    if set_by_drill is not None:
+        pieces = [sp for sp in pieces if id(sp) in set_by_drill]
     p("set pieces (clean: taken by a touch, no free kick for the other team after it; "
       "seconds from the start to play on%s)" % ("; only those the drill set" if drilled is not None else ""))
     p("  %-8s %-10s %6s %7s %9s %8s %5s  %s" % ("team", "kind", "clean", "dropped", "free kick", "unended",
@@ -792,7 +793,7 @@ def set_piece_report(args, pieces, p, drilled=None):
     for sp in listed:
         p("  set piece %s %-9s at %7.2f: %s%s%s" % (
             sp[1], sp[0], sp[2], sp[3], "" if sp[4] is None else " after %.2f s" % sp[4],
-            "" if drilled is None or any(sp is d for d in drilled) else " (not set by the drill)"))
+            "" if set_by_drill is None or id(sp) in set_by_drill else " (not set by the drill)"))
 
 
 def percentile(values, q):

@@ -178,7 +178,7 @@ Vector AgentActions::ballToApproach() const
     // sighting the kick-off's taker, held off the ball by the walk, stood
     // just beyond its line-up spot until the drop.
     const int pm = ws->game->playmode;
-    if (!isOurDeadBall(pm) || pm == QUORVEL_KICKOFF)
+    if (!isOurDeadBallButKickOff(pm))
         return ws->ball->position.to2d();
     return ws->ballFromTorso().relativeToGlobal(ws->me->position.to2d(), ws->me->orientation);
 }
@@ -268,7 +268,7 @@ void AgentActions::kickToTarget(Vector kickTarget)
     float finalorientation = (kickTarget - ball).getDirection();
     // The kick-off, taken cleanly from the band of play, keeps it.
     const bool deadBall = isOurDeadBall(pm);
-    const KickBand band = deadBall && pm != QUORVEL_KICKOFF ? SET_PIECE_BAND : PLAY_BAND;
+    const KickBand band = isOurDeadBallButKickOff(pm) ? SET_PIECE_BAND : PLAY_BAND;
     const float minBall = band.nearest, maxBall = band.farthest, shootDist = 0.2f;
 
     if (ws->gTime > 0 && currBehavior != bOmniWalkPrevCtrl) {

@@ -89,7 +89,7 @@ void AgentActions::ZMPWalkOmniCall(double vX, double vY, double vTheta, double, 
     keepOffRobots(vX, vY);
     const float toBall = ws->ball->position.to2d().getDistanceTo(ws->me->position.to2d());
     const int pm = ws->game->playmode;
-    if (isOurDeadBall(pm) && pm != QUORVEL_KICKOFF && toBall <= FULL_PACE_OFF_BALL)
+    if (isOurDeadBallButKickOff(pm) && toBall <= FULL_PACE_OFF_BALL)
         vY = std::clamp(vY, -SET_PIECE_SIDEWAYS, SET_PIECE_SIDEWAYS);
     // The turn within MAX_TURN, down to STRIDE_TURN as it strides away from the ball.
     double most = MAX_TURN;

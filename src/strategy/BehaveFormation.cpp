@@ -42,8 +42,7 @@ const float SET_PIECE_ROOM = 2.0f;
 
 Vector BehaveFormation::clearOfOurSetPiece(WorldState* ws, Vector place)
 {
-    const int pm = ws->game->playmode;
-    if (!isOurDeadBall(pm) || pm == QUORVEL_KICKOFF)
+    if (!isOurDeadBallButKickOff(ws->game->playmode))
         return place;
     const Vector ball = ws->ballPos;
     Vector out = place - ball;

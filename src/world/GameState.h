@@ -34,6 +34,10 @@ inline bool isOurDeadBall(int pm)
            pm == QUORVEL_GOAL_KICK;
 }
 
+// Our set pieces but the kick-off: the taker's ball lies where the referee put
+// it, off the centre spot, and the other team keeps its distance.
+inline bool isOurDeadBallButKickOff(int pm) { return isOurDeadBall(pm) && pm != QUORVEL_KICKOFF; }
+
 // Game bookkeeping reported by the server.
 class GameState {
 public:

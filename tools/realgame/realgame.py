@@ -769,17 +769,18 @@ def set_piece_report(args, pieces, p, drilled=None):
     """Per team and kind: clean of all ended, and the seconds from the start to play on. Given the
     set pieces a drill set (drilled), only those count: the drill's own play gives others, such as
     a kick-in after the ball a taker kicked went out, taken at once by a robot beside it."""
-    listed = pieces
     set_by_drill = None if drilled is None else {id(d) for d in drilled}
-    if set_by_drill is not None:
-        pieces = [sp for sp in pieces if id(sp) in set_by_drill]
+
+    def counted(sp):
+        return set_by_drill is None or id(sp) in set_by_drill
+
     p("set pieces (clean: taken by a touch, no free kick for the other team after it; "
-      "seconds from the start to play on%s)" % ("; only those the drill set" if drilled is not None else ""))
+      "seconds from the start to play on%s)" % ("" if drilled is None else "; only those the drill set"))
     p("  %-8s %-10s %6s %7s %9s %8s %5s  %s" % ("team", "kind", "clean", "dropped", "free kick", "unended",
                                                  "void", "to play on: median, min-max"))
     for side, name in (("L", args.team), ("R", args.opponent_team)):
         for kind in ("kick-off", "kick-in", "corner", "goal kick", "free kick"):
-            mine = [sp for sp in pieces if sp[1] == side and sp[0] == kind]
+            mine = [sp for sp in pieces if counted(sp) and sp[1] == side and sp[0] == kind]
             if not mine:
                 continue
             ended = [sp for sp in mine if sp[3] in ("clean", "dropped", "free kick", "played")]
@@ -790,10 +791,10 @@ def set_piece_report(args, pieces, p, drilled=None):
                 name, kind, count("clean") + count("played"), len(ended), count("dropped"), count("free kick"),
                 len(mine) - len(ended) - void, void,
                 "%.2f, %.2f-%.2f" % (median(times), times[0], times[-1]) if times else "-"))
-    for sp in listed:
+    for sp in pieces:
         p("  set piece %s %-9s at %7.2f: %s%s%s" % (
             sp[1], sp[0], sp[2], sp[3], "" if sp[4] is None else " after %.2f s" % sp[4],
-            "" if set_by_drill is None or id(sp) in set_by_drill else " (not set by the drill)"))
+            "" if counted(sp) else " (not set by the drill)"))
 
 
 def percentile(values, q):

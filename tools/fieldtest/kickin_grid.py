@@ -20,6 +20,7 @@ robot type and in all: clean, free kicks, approach falls, falls at the start, an
 first touch of the clean runs.
 """
 import argparse
+import collections
 import math
 import os
 import re
@@ -33,11 +34,14 @@ ROOT = os.path.join(HERE, "..", "..")
 sys.path.insert(0, os.path.join(HERE, "..", "motiontune"))
 from motiontune import Servers, field_trial  # noqa: E402
 
-# Per set piece: the ball, the server's play mode, the agent's name for it, and the starts
-# (heading, aim), degrees.
+# The ball, the server's play mode, the agent's name for it (lower case) and the starts (heading,
+# aim), degrees.
+SetPiece = collections.namedtuple("SetPiece", "ball play_mode agent_mode starts")
 SET_PIECES = {
-    "kick-in": ((-0.5, -9.47), "KickIn_Left", "kickin", [(h, a) for h in (-60, -90, -120) for a in (60, 90, 120)]),
-    "corner": ((14.958, 5.483), "corner_kick_left", "cornerkick", [(h, 0) for h in (-60, -30, 0, 30, 60, 90)]),
+    "kick-in": SetPiece((-0.5, -9.47), "KickIn_Left", "kickin",
+                        [(h, a) for h in (-60, -90, -120) for a in (60, 90, 120)]),
+    "corner": SetPiece((14.958, 5.483), "corner_kick_left", "cornerkick",
+                       [(h, 0) for h in (-60, -30, 0, 30, 60, 90)]),
 }
 MODE = re.compile(r"play mode (\S+) at ([\d.]+)")
 
@@ -45,16 +49,15 @@ MODE = re.compile(r"play mode (\S+) at ([\d.]+)")
 def one_run(tool, srv, work, csv, piece, robot_type, heading, aim):
     """The run's outcome: (first touch after the set piece's start or None, free kick, fall time or None,
     the run's standard error)."""
-    ball, play_mode, name, _ = SET_PIECES[piece]
-    x = ball[0] - math.cos(math.radians(heading))
-    y = ball[1] - math.sin(math.radians(heading))
+    x = piece.ball[0] - math.cos(math.radians(heading))
+    y = piece.ball[1] - math.sin(math.radians(heading))
     # The field test's own second of settling (field_trial asks for half of it), as measured.
     row, err = field_trial(tool, srv, work, robot_type, "omni-kick", 18, csv,
                            ["--command", str(aim - heading), "--beam", "%.3f" % x, "%.3f" % y, str(heading),
-                            "--play-mode", play_mode, "--settle", "1"], timeout=200)
+                            "--play-mode", piece.play_mode, "--settle", "1"], timeout=200)
     fall_s = float(row[10]) if int(row[9]) else None
     modes = [(m, float(t)) for m, t in MODE.findall(err)]
-    start = next((t for m, t in modes if name in m.lower()), None)
+    start = next((t for m, t in modes if piece.agent_mode in m.lower()), None)
     after = [(m, t) for m, t in modes if start is not None and t > start]
     free = any("free" in m.lower() for m, _ in after)
     touch = after[0][1] - start if after and after[0][0] == "PlayOn" else None
@@ -67,7 +70,7 @@ def block(tool, servers, logs, piece, robot_type, repeat):
     out = []
     with servers.lend() as (work, srv), tempfile.TemporaryDirectory() as scratch:
         try:
-            for h, a in SET_PIECES[piece][3]:
+            for h, a in piece.starts:
                 touch, free, fall_s, err = one_run(tool, srv, work, os.path.join(scratch, "run.csv"), piece,
                                                    robot_type, h, a)
                 if logs:
@@ -110,7 +113,7 @@ def main():
     results = []
     try:
         with ThreadPoolExecutor(args.servers) as pool:
-            for out in pool.map(lambda job: block(tool, servers, args.logs, args.set_piece, *job), jobs):
+            for out in pool.map(lambda job: block(tool, servers, args.logs, SET_PIECES[args.set_piece], *job), jobs):
                 results += out
     finally:
         servers.close(False)
